@@ -504,7 +504,7 @@ int RecordEditorDialog::StoreNew(const std::string& name, const std::string& des
         // A refused append takes back what it wrote, and the form keeps the name to store again.
         if (FindIdByName(name) < 1) {
             showMessageBox(this, "ZEB Error",
-                           messageText("RecordNotStored", {kind, toQt(name), kind, toQt(cause)}));
+                           messageText("RecordNotStored", {kind, toQt(name), kind, AddMarksNote(), toQt(cause)}));
             return 1;
         }
         // The record is held, and a write that follows it failed: it is shown as stored, unless the
@@ -586,8 +586,9 @@ int RecordEditorDialog::Delete()
                                            kit::yesNoButtons(), kit::Notice::Placement::OverParent});
     if (answer != kit::kAnswerOk) return 1;
     const int position = m_shownPosition;
-    if (const int rc = DeleteCurrentRecord()) {
-        showMessageBox(this, "ZEB Notice", messageText(DeleteFailureMessage(rc), {name, statusCodeMessage(rc)}));
+    // A refused delete is told with the note of the file the disk refused and the system's reason.
+    if (std::string cause; const int rc = storeNotingCause([this] { return DeleteCurrentRecord(); }, cause)) {
+        showMessageBox(this, "ZEB Notice", messageText(DeleteFailureMessage(rc), {name, toQt(cause)}));
         return 1;
     }
     ForgetShown();

@@ -137,6 +137,9 @@ protected:
     // writes before the record (a clause that follows "the study keeps the plan as it was"), or
     // empty when the change writes none. Asked after ReplaceObject.
     virtual QString ChangeMarksNote() const { return {}; }
+    // The same for a refused new record: the marks its model writes before the record (a clause
+    // that follows "the study holds no plan of that name"), or empty. Asked after AppendObject.
+    virtual QString AddMarksNote() const { return {}; }
     // The message tags: the question of a deletion (with the name), the notice of an empty name.
     virtual QString DeleteQuestion() const = 0;
     virtual QString BlankNameMessage() const = 0;

@@ -261,7 +261,15 @@ int DamageReachDialog::TakeFields()
     return 0;
 }
 
-int DamageReachDialog::AppendObject() { return reaches() ? reaches()->append(*m_reach) : 13; }
+int DamageReachDialog::AppendObject()
+{
+    DamageReachList* list = reaches();
+    if (!list) return 13;
+    // Structures there may go to the new reach, and so mark the reaches that held them.
+    m_meetsOtherReaches =
+        !list->reachesSharingStructures(m_reach->getId(), {DamageReachList::spanOf(*m_reach)}).empty();
+    return list->append(*m_reach);
+}
 
 int DamageReachDialog::ReplaceObject()
 {
@@ -278,6 +286,13 @@ QString DamageReachDialog::ChangeMarksNote() const
     return m_stationsChanged ? "; what was computed over its earlier stations may have been marked out of date before "
                                "the write, and anything so marked is to be computed again"
                              : QString();
+}
+
+QString DamageReachDialog::AddMarksNote() const
+{
+    return m_meetsOtherReaches ? "; what was computed at the damage reaches whose stations it meets may have been marked "
+                                 "out of date before the write, and anything so marked is to be computed again"
+                               : QString();
 }
 
 int DamageReachDialog::AddBlankRecord()

@@ -55,6 +55,8 @@ protected:
     QString RecordKind() const override { return "damage reach"; }
     // A rewrite of other stations or bank marks what was computed over the old ones first.
     QString ChangeMarksNote() const override;
+    // A new reach whose stations meet another's marks what was computed at that one first.
+    QString AddMarksNote() const override;
     QString DeleteQuestion() const override { return "DeleteReach"; }
     QString PartialDeleteMessage() const override { return "ReachNotDeleted"; }
     QString BlankNameMessage() const override { return "BlankDamageReachName"; }
@@ -88,5 +90,7 @@ private:
     int m_lastShownReach = -1;
     // The last rewrite changed the stations or the bank.
     bool m_stationsChanged = false;
+    // The last new reach met the stations and bank of another reach of its stream.
+    bool m_meetsOtherReaches = false;
     std::optional<DamageReach> m_reach{std::in_place};
 };

@@ -5,6 +5,8 @@
 
 #include "setup_window_fixture.h"
 
+#include "refused_writes.h"
+
 #include "DamageReachDialog.h"
 #include "RecordNavigator.h"
 
@@ -196,6 +198,54 @@ TEST_F(DamageReachEditorTest, AddAndCancelWriteTheirStepsIntoTheTrace)
                      "Entering DamageReachDialog::Cancel\n"
                      "Leaving DamageReachDialog::Cancel\n");
     EXPECT_NE(written.find("Entering DamageReachDialog::AddQ\nLeaving DamageReachDialog::AddQ\n"), std::string::npos);
+}
+
+// A new reach the disk refuses: the box says what the study holds, and, where the reach's
+// stations and bank meet another reach of its stream (whose structures it may take), that what
+// was computed there may have been marked out of date before the write; a reach that meets no
+// other says nothing of marks.
+TEST_F(DamageReachEditorTest, ARefusedNewReachSaysWhetherItMayHaveMarkedTheReachesItMeets)
+{
+    chooseStream("Main Creek");
+    reaches->IssueCommand("editInsertRecord");
+    fill("Lower", "0", "10", "5", "Both");
+    reaches->IssueCommand("Add");
+    ASSERT_EQ(stored(), (std::vector<std::string>{"Main Creek/Lower 0 5 10 2"}));
+    const struct {
+        const char* name;
+        const char* begin;
+        const char* end;
+        const char* index;
+        const char* bank;
+        bool meets;
+    } cases[] = {
+        {"Annex", "8", "20", "15", "Left", true},
+        {"Far", "11", "20", "15", "Both", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reaches->IssueCommand("editInsertRecord");
+        fill(c.name, c.begin, c.end, c.index, c.bank);
+        notices.clear();
+        {
+            // No file may grow: the reach's record is refused.
+            const FileSizeLimit limit(0);
+            ASSERT_TRUE(limit.active());
+            reaches->IssueCommand("Add");
+        }
+        ASSERT_EQ(notices.count(), 1);
+        const QString text = notices.texts()[0];
+        EXPECT_TRUE(text.startsWith("The damage reach \"" + QString(c.name) +
+                                    "\" was not stored: the study holds no damage reach of that name"))
+            << text.toStdString();
+        EXPECT_EQ(text.contains("; what was computed at the damage reaches whose stations it meets may have been "
+                                "marked out of date before the write, and anything so marked is to be computed again. "),
+                  c.meets)
+            << text.toStdString();
+        EXPECT_TRUE(text.contains("File too large")) << text.toStdString();
+        EXPECT_EQ(stored(), (std::vector<std::string>{"Main Creek/Lower 0 5 10 2"}));
+        reaches->IssueCommand("CancelCmd");
+    }
 }
 
 } // namespace

@@ -265,6 +265,15 @@ TEST_F(RecordEditorTest, TheStreamEditorTracesItsCommandsAndLeavesNoNewRecord)
         EXPECT_NE(trace.find(line), std::string::npos) << line;
 }
 
+// The box of a delete that the study's table refused: the message of the tag for the record, its
+// reason the table's note with the system's reason.
+void expectDeleteRefusedBy(const QString& told, const char* tag, const QString& name, const char* table)
+{
+    const std::filesystem::path file = std::filesystem::path(getStudy()->getDirectory()) / table;
+    const QString cause = "The table " + QString::fromStdString(file.string()) + " could not be written: Bad file descriptor";
+    EXPECT_TRUE(told.startsWith(messageText(tag, {name, cause}))) << told.toStdString();
+}
+
 // A stream whose delete fails after its first steps (here its reaches, whose table takes no
 // writes) stays, and the editor says why and what was already removed.
 TEST_F(RecordEditorTest, TheStreamEditorTellsADeleteThatFailedPartWay)
@@ -282,8 +291,7 @@ TEST_F(RecordEditorTest, TheStreamEditorTellsADeleteThatFailedPartWay)
     }
     EXPECT_EQ(records(*study().mp_streamList), Names{"Main Creek"});
     ASSERT_FALSE(notices.texts().isEmpty());
-    EXPECT_EQ(notices.texts().back(),
-              messageText("StreamNotDeleted", {"Main Creek", statusCodeMessage(kStatusFileError)}));
+    expectDeleteRefusedBy(notices.texts().back(), "StreamNotDeleted", "Main Creek", "ImpArea.dbf");
     EXPECT_EQ(streams->GetNameList()->currentText(), "Main Creek");
     streams->Close();
 }
@@ -308,7 +316,7 @@ TEST_F(RecordEditorTest, ThePlanAndReachEditorsTellADeleteThatFailed)
     }
     EXPECT_EQ(records(*study().mp_planList), (Names{"Without", "Levee"}));
     ASSERT_FALSE(notices.texts().isEmpty());
-    EXPECT_EQ(notices.texts().back(), messageText("PlanNotDeleted", {"Levee", statusCodeMessage(kStatusFileError)}));
+    expectDeleteRefusedBy(notices.texts().back(), "PlanNotDeleted", "Levee", "Plan.dbf");
     plans->Close();
 
     ASSERT_NO_FATAL_FAILURE(addStreamWithReach());
@@ -324,8 +332,7 @@ TEST_F(RecordEditorTest, ThePlanAndReachEditorsTellADeleteThatFailed)
     }
     EXPECT_EQ(records(*study().mp_damageReachList), Names{"Lower"});
     ASSERT_FALSE(notices.texts().isEmpty());
-    EXPECT_EQ(notices.texts().back(),
-              messageText("ReachNotDeleted", {"Lower", statusCodeMessage(kStatusFileError)}));
+    expectDeleteRefusedBy(notices.texts().back(), "ReachNotDeleted", "Lower", "ImpArea.dbf");
     reaches->Close();
 }
 
@@ -369,21 +376,23 @@ TEST_F(RecordEditorTest, AStoreTheDiskRefusesIsToldWithWhatTheStudyHoldsInEveryE
         std::function<void(RecordEditorDialog&)> change;  // a field beyond the name
         bool changeMarks;                                 // the change marks what was computed first
         const char* added;
+        bool addMarks;  // the new record marks what was computed first
     } editors[] = {
         {"PlanDefinition", "plan", study().mp_planList.get(),
          [](RecordEditorDialog& e) { e.IssueCommand("editLast"); }, "Levee", "Levee Raised",
-         [](RecordEditorDialog& e) { typeDescription(&e, "Raised by a foot"); }, false, "Dam"},
+         [](RecordEditorDialog& e) { typeDescription(&e, "Raised by a foot"); }, false, "Dam", false},
         {"StudyStreams", "stream", study().mp_streamList.get(), [](RecordEditorDialog&) {}, "Alder Run",
          "Alder Run North", [](RecordEditorDialog& e) { typeDescription(&e, "The town's creek"); }, false,
-         "Birch Run"},
+         "Birch Run", false},
         {"DamageReach", "damage reach", study().mp_damageReachList.get(),
          [](RecordEditorDialog& e) { choose(dynamic_cast<DamageReachDialog&>(e).GetStreamList(), "Main Creek"); },
-         "Lower", "Lower Town", typeInto("IndexLocation", "6"), true, "Upper"},
+         // A new reach keeps the stations of the one shown before: it meets Lower's.
+         "Lower", "Lower Town", typeInto("IndexLocation", "6"), true, "Upper", true},
         {"DamageCategory", "damage category", study().mp_damageCategoryList.get(), [](RecordEditorDialog&) {},
-         "Residential", "Residential Homes", typeInto("PriceIndex", "1.5"), true, "Commercial"},
+         "Residential", "Residential Homes", typeInto("PriceIndex", "1.5"), true, "Commercial", false},
         {"StructureModuleDefine", "structure module", &moduleTable,
          [](RecordEditorDialog& e) { e.IssueCommand("editLast"); }, "Future", "Future Homes",
-         [](RecordEditorDialog& e) { typeDescription(&e, "Houses built after 2030"); }, false, "Town"},
+         [](RecordEditorDialog& e) { typeDescription(&e, "Houses built after 2030"); }, false, "Town", false},
     };
     for (const Editor& e : editors) {
         // The change first: the new record then sorts after the renamed one.
@@ -422,12 +431,14 @@ TEST_F(RecordEditorTest, AStoreTheDiskRefusesIsToldWithWhatTheStudyHoldsInEveryE
                 EXPECT_EQ(stored(), held);
                 ASSERT_EQ(notices.count(), 1);
                 const QString text = notices.texts()[0];
-                const QString told = added ? messageText("RecordNotStored", {e.kind, typed, e.kind, ""})
+                const QString told = added ? messageText("RecordNotStored", {e.kind, typed, e.kind, "", ""})
+                                                 .section(" of that name", 0, 0)
                                            : messageText("RecordChangeNotStored", {e.kind, e.shown, e.kind, "", ""})
                                                  .section(" as it was", 0, 0);
                 EXPECT_TRUE(text.startsWith(told)) << text.toStdString();
                 EXPECT_TRUE(text.contains(reason)) << text.toStdString();
-                EXPECT_EQ(text.contains("marked out of date"), !added && e.changeMarks) << text.toStdString();
+                EXPECT_EQ(text.contains("marked out of date"), added ? e.addMarks : e.changeMarks)
+                    << text.toStdString();
                 EXPECT_EQ(editor->GetNameList()->currentText(), typed);
                 EXPECT_EQ(editor->IsAddMode(), added ? 1 : 0);
             };
