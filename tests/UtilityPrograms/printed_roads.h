@@ -49,6 +49,14 @@ inline int runComputing(const std::vector<std::string>& command, std::string& pr
     return rc;
 }
 
+// The same, the command line, its status and what it printed added to the log.
+inline int runComputingLogged(const std::vector<std::string>& command, std::string& printed, std::string& log)
+{
+    const int rc = runComputing(command, printed);
+    log += "$ " + commandLine(command) + " -> " + std::to_string(rc) + "\n" + printed;
+    return rc;
+}
+
 // The commands of the computing programs the text names with the study, in the order they stand,
 // each read as printed.
 inline std::vector<std::vector<std::string>> commandsNamed(const std::string& text, const std::string& study)

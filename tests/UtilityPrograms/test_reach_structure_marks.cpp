@@ -122,12 +122,7 @@ public:
         return rc;
     }
     // A computing program, what it printed kept in printed and added to the log.
-    int program(const std::vector<std::string>& command)
-    {
-        const int rc = runComputing(command, printed);
-        log += "$ " + commandLine(command) + " -> " + std::to_string(rc) + "\n" + printed;
-        return rc;
-    }
+    int program(const std::vector<std::string>& command) { return runComputingLogged(command, printed, log); }
     template <class F>
     void withStudy(F use)
     {

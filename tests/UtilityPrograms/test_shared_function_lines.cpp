@@ -62,12 +62,7 @@ protected:
     }
 
     // The driver on its arguments, what it prints kept in printed and added to the log.
-    int program(const std::vector<std::string>& command)
-    {
-        const int rc = runComputing(command, printed);
-        log += "$ " + commandLine(command) + " -> " + std::to_string(rc) + "\n" + printed;
-        return rc;
-    }
+    int program(const std::vector<std::string>& command) { return runComputingLogged(command, printed, log); }
     int import(const std::string& text)
     {
         testsupport::writeFile(m_dir / "records.txt", text);
