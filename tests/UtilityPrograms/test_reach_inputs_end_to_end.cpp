@@ -1551,6 +1551,18 @@ TEST_F(ReachInputsEndToEnd, AFunctionWspgetBuiltForAReachSinceDeletedIsNamedSoAn
                       std::string::npos)
                 << log;
         }
+        // wspget's line for what it replaced, where it ran.
+        if (c.leveeBuilds && !c.olderNote) {
+            for (const char* kind : {"frequency function", "stage-discharge function"}) {
+                EXPECT_NE(log.find("Replaced the " + std::string(kind) + " \"W55G\" of plan " + c.sharedAt +
+                                   ", year 2055, reach Meadows, which wspget built for plan Without, year 2055, " +
+                                   gone + " and which was assigned here by you: the reach now uses the one built from "
+                                   "its own profiles; no wspget run builds it again, and there is nothing to assign "
+                                   "again.\n"),
+                          std::string::npos)
+                    << log;
+            }
+        }
         EXPECT_EQ(log.find("assign it again"), std::string::npos) << log;
         EXPECT_EQ(log.find("index station of reach Meadows"), std::string::npos) << log;
         EXPECT_EQ(reportsDiffering(resultReports(m_dir / "Brook"), entered[c.leveeBuilds]),
