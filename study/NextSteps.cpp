@@ -319,6 +319,7 @@ std::optional<BuiltShare> builtShareIn(Manager& manager, bool frequency, std::st
         return std::nullopt;
     share.builtFor.setIds(note->planId, note->yearId, note->streamId, note->reachId, -1);
     share.builtFor.fillNamesFromIds();
+    share.note = *note;
     return share;
 }
 
@@ -374,6 +375,22 @@ std::string wspgetStep(StepAudience audience, std::string_view study, const std:
            commandLine(command) + " (" + what + "), start the window program again and open the study, " + then;
 }
 
+// The reach a function wspget built was built for: the note's; the key's where the note keeps
+// none (an older wspget's). Its name and its stream's; the key's where the note's cannot be read.
+struct BuiltAt {
+    int reachId = -1;
+    std::string reach, stream;
+};
+BuiltAt builtAtOf(const OutOfDateBuiltFunction& built)
+{
+    BuiltAt at{built.reachId, built.reachName, built.streamName};
+    DamageReachList* reaches = studyLinks().reachList();
+    DamageReach reach;
+    if (built.note.reachId > 0 && reaches && reaches->readById(built.note.reachId, reach) == 0)
+        at = {built.note.reachId, trimmedTrailingBlanks(reach.getName()), trimmedTrailingBlanks(reach.getStreamName())};
+    return at;
+}
+
 // When the key wspget built the function for no longer uses it, wspget cannot build it again: its
 // new function there would need the name this one holds while other keys use it. The step that
 // mends the key the check met instead; empty when the key wspget built it for still uses it.
@@ -383,18 +400,98 @@ std::string builtFunctionLeftByItsKey(StepAudience audience, std::string_view st
     const std::vector<LookupKey> keys = keysUsingBuilt(built);
     // No key uses it by that name: there is no share to speak of.
     if (keys.empty()) return {};
+    const BuiltAt at = builtAtOf(built);
     for (const LookupKey& key : keys)
         if (key.getPlanId() == built.note.planId && key.getYearId() == built.note.yearId &&
-            key.getReachId() == built.reachId)
+            key.getReachId() == at.reachId)
             return {};
     const ProfileBuildNote::Names set = built.note.currentNames();
     const std::string here = "plan " + built.planName + ", year " + built.yearName + ", reach " + built.reachName;
     return "wspget cannot build \"" + built.name + "\" again: plan " + set.plan + ", year " + set.year + ", reach " +
-           built.reachName +
-           ", which it was built for, uses another function now, and a new one would need the name " +
+           at.reach + ", which it was built for, uses another function now, and a new one would need the name " +
            inQuotes(built.name) + " that " + here + (keys.size() > 1 ? " and other keys still use" : " still uses") +
            ". Give " + here + " a " + built.kind() + " of its own (stored there under another name) or " +
            "another stored one (" + ownFunctionRoute(audience, study, built.frequency, "a record") + "), " + stageDamage;
+}
+
+// The values wspget of the plan and year last built with: the note's where it is of that plan and
+// year; else those of the first frequency function wspget built from a profile set of the plan and
+// year that is assigned there, reach by reach in id order; else the defaults.
+ProfileBuildNote wspgetValuesOf(std::string_view plan, std::string_view year, const ProfileBuildNote& note)
+{
+    LookupKey key;
+    key.setNames(plan, year, "", "", "");
+    if (note.planId == key.getPlanId() && note.yearId == key.getYearId()) return note;
+    Study* study = getStudy();
+    DamageReachList* reaches = studyLinks().reachList();
+    if (!study || !reaches || !study->mp_theFreqFuncAssignedManager || key.getPlanId() < 1 || key.getYearId() < 1)
+        return {};
+    for (const DamageReach& reach : everyReach(*reaches, DbfFileZbDataManager::kOrderId)) {
+        FrequencyFunction stored;
+        if (study->mp_theFreqFuncAssignedManager->readAssignedByIds(stored, key.getPlanId(), key.getYearId(),
+                                                                     reach.getStreamId(), reach.getId(), -1) != 0)
+            continue;
+        if (std::optional<ProfileBuildNote> built = ProfileBuildNote::parse(stored.getMetaData());
+            built && built->planId == key.getPlanId() && built->yearId == key.getYearId())
+            return *built;
+    }
+    return {};
+}
+
+// Whether the window's Take Over at a reach of the stream offers a function of the kind other than
+// the one of the name: its chooser lists every function assigned at a reach of the stream, of
+// every plan and year.
+bool takeOverOffersAnother(bool frequency, int streamId, std::string_view name)
+{
+    Study* study = getStudy();
+    AssignedFunctionManager* manager =
+        !study ? nullptr
+        : frequency ? static_cast<AssignedFunctionManager*>(study->mp_theFreqFuncAssignedManager.get())
+                    : static_cast<AssignedFunctionManager*>(study->mp_theRatingCurveAssignedManager.get());
+    DbfFileZbDataManager* plans = studyLinks().list(StudyList::Plan);
+    DbfFileZbDataManager* years = studyLinks().list(StudyList::Year);
+    if (!manager || !manager->getLookupManager() || !manager->getDataManager() || !plans || !years || streamId < 1)
+        return false;
+    const int except = manager->getDataManager()->findIdByName(name);
+    for (const ZbObjectDataIndexed& plan : plans->getRecordList(DbfFileZbDataManager::kOrderId))
+        for (const ZbObjectDataIndexed& year : years->getRecordList(DbfFileZbDataManager::kOrderId))
+            for (const LookupKey& key :
+                 manager->getLookupManager()->keysBeginningWith(plan.getId(), year.getId(), streamId, -1))
+                if (key.getFunctionId() > 0 && key.getFunctionId() != except) return true;
+    return false;
+}
+
+// A function wspget built for a reach the study no longer holds: no wspget run builds it again.
+// What the key the check met it at can have in its place: the function wspget of the key's plan
+// and year builds there, where it builds one (that run replaces this one there), else one of the
+// user's own, or another taken over where the window's Take Over offers one.
+std::string builtForGoneReachStep(StepAudience audience, std::string_view study, const OutOfDateBuiltFunction& built,
+                                  std::string_view plan, std::string_view year, const std::string& stageDamage)
+{
+    const std::string planYear = "plan " + std::string(plan) + ", year " + std::string(year);
+    const std::string head = "No wspget run builds " + inQuotes(built.name) + " again: it was built for " +
+                             built.note.goneReachText() + ". ";
+    const ProfileBuildNote values = wspgetValuesOf(plan, year, built.note);
+    if (wspgetBuilds(plan, year, built.streamName, built.reachName, values.ordRating).builds(built.frequency))
+        return head + "wspget of " + planYear + " builds a " + built.kind() + " of its own at reach " +
+               built.reachName + " in its place. " +
+               wspgetStep(audience, study, std::string(plan), std::string(year), values, false, stageDamage);
+    const bool console = audience == StepAudience::Console;
+    const std::string editor = functionEditor(built.frequency);
+    const std::string record = built.frequency ? "a Freq_Name record" : "a Rate_Name record";
+    std::string line = head + "wspget of " + planYear + " builds no " + built.kind() + " at reach " + built.reachName +
+                       " (stream " +
+                       built.streamName + " has no profile set of " + planYear +
+                       ", or its profiles give none at the reach): store a " + built.kind() + " of your own at reach " +
+                       built.reachName + " for " + planYear + " (" +
+                       (console ? record + " with its own rows through " + importCommand(study) + ", or " + editor +
+                                      " in the window program"
+                                : editor) +
+                       ")";
+    if (takeOverOffersAnother(built.frequency, built.streamId, built.name))
+        line += " or take over another function of stream " + built.streamName + " there (Take Over in " + editor +
+                (console ? " in the window program)" : ")");
+    return line + ", " + stageDamage;
 }
 
 // How the user computes the stage-damage functions of the plan and year again as they were last
@@ -1234,13 +1331,14 @@ std::string builtFunctionStep(StepAudience audience, std::string_view study, con
         "then " + stageDamageAction(audience, study, plan, year, "") + stageDamageReplaces(audience, study, plan, year) +
         ".";
 
+    if (built.note.reachGone()) return builtForGoneReachStep(audience, study, built, plan, year, stageDamage);
     if (std::string instead = builtFunctionLeftByItsKey(audience, study, built, stageDamage); !instead.empty())
         return instead;
-    if (!wspgetBuilds(set.plan, set.year, built.streamName, built.reachName, built.note.ordRating)
-             .builds(built.frequency)) {
+    const BuiltAt at = builtAtOf(built);
+    if (!wspgetBuilds(set.plan, set.year, at.stream, at.reach, built.note.ordRating).builds(built.frequency)) {
         const std::string record = built.frequency ? "a Freq_Name record" : "a Rate_Name record";
         return "The profile set of plan " + set.plan + ", year " + set.year + ", stream " + set.stream +
-               " gives no " + built.kind() + " at reach " + built.reachName +
+               " gives no " + built.kind() + " at reach " + at.reach +
                " any more (none is assigned there, or its profiles give none at the reach): store a " +
                built.kind() + " of your own at reach " + built.reachName + " for plan " + built.planName +
                ", year " + built.yearName + " (" +
@@ -1300,10 +1398,34 @@ std::string BuiltShare::kind() const { return frequency ? "frequency function" :
 std::string BuiltShare::builtForText() const
 {
     const std::string reach = trimmedTrailingBlanks(builtFor.getReachName());
-    return "plan " + trimmedTrailingBlanks(builtFor.getPlanName()) + ", year " +
-           trimmedTrailingBlanks(builtFor.getYearName()) +
-           (reach.empty() ? ", stream " + trimmedTrailingBlanks(builtFor.getStreamName()) : ", reach " + reach);
+    const std::string planYear =
+        "plan " + trimmedTrailingBlanks(builtFor.getPlanName()) + ", year " + trimmedTrailingBlanks(builtFor.getYearName());
+    if (reach.empty() && note.reachGone()) return planYear + ", " + note.goneReachText();
+    return planYear + (reach.empty() ? ", stream " + trimmedTrailingBlanks(builtFor.getStreamName()) : ", reach " + reach);
 }
+
+namespace {
+
+// Whether wspget of the plan and year the share was built for builds it again: a key of their
+// profile set (at the reach the note keeps, where it keeps one) uses it, so that wspget writes it
+// over there in place for every use. None does where the study no longer holds that reach: a
+// reach's delete takes its assignments with it.
+bool rebuiltAtItsKey(const BuiltShare& share)
+{
+    Study* open = getStudy();
+    AssignedFunctionManager* manager =
+        !open ? nullptr
+        : share.frequency ? static_cast<AssignedFunctionManager*>(open->mp_theFreqFuncAssignedManager.get())
+                          : static_cast<AssignedFunctionManager*>(open->mp_theRatingCurveAssignedManager.get());
+    if (!manager) return false;
+    for (const LookupKey& key : manager->keysAssigningName(share.name))
+        if (share.note.names(key.getPlanId(), key.getYearId(), key.getStreamId()) &&
+            (share.note.reachId < 1 || key.getReachId() == share.note.reachId))
+            return true;
+    return false;
+}
+
+}  // namespace
 
 std::optional<BuiltShare> builtShareAt(bool frequency, std::string_view plan, std::string_view year,
                                        std::string_view stream, std::string_view reach)
@@ -1323,6 +1445,13 @@ std::optional<BuiltShare> builtShareAt(bool frequency, std::string_view plan, st
 std::string builtShareAgainStep(StepAudience audience, std::string_view study, const BuiltShare& share,
                                 std::string_view runPlan, std::string_view runYear)
 {
+    // Assigned again where no run builds it again, it would stay out of date for good once its
+    // profile set changes.
+    const std::string nothing = ", and there is nothing to assign again";
+    if (share.note.reachGone()) return "no wspget run builds it again" + nothing;
+    if (!rebuiltAtItsKey(share))
+        return "no wspget run builds it again (" + share.builtForText() + ", which it was built for, uses it no more)" +
+               nothing;
     Study* open = getStudy();
     const std::string ownerPlan = trimmedTrailingBlanks(share.builtFor.getPlanName());
     const std::string ownerYear = trimmedTrailingBlanks(share.builtFor.getYearName());

@@ -48,16 +48,18 @@ std::string nameHeldByOthersAdvice(StepAudience audience, std::string_view study
 
 // A frequency (else stage-discharge) function wspget built for another key (the plan, year, stream
 // and reach its note names) that the user assigned at a reach: its name, the key it is assigned at
-// and the key it was built for, with their names (the reach's empty where the note keeps none).
+// and the key it was built for, with their names (the reach's empty where the note keeps none, or
+// keeps one the study no longer holds), and its note.
 struct BuiltShare {
     bool frequency = true;
     std::string name;
     LookupKey key;
     LookupKey builtFor;
+    ProfileBuildNote note;
     // "frequency function" or "stage-discharge function".
     std::string kind() const;
     // "plan Without, year 2030, reach Orchard" (its stream in place of the reach where the note keeps
-    // no reach).
+    // no reach; the reach by what the note keeps where the study no longer holds it).
     std::string builtForText() const;
 };
 // The function of the kind assigned at the plan, year, stream and reach when it is such a share;
@@ -67,7 +69,9 @@ std::optional<BuiltShare> builtShareAt(bool frequency, std::string_view plan, st
 // How the user assigns such a share again once wspget has replaced it at its key: "to assign it
 // again, ..." without a closing full stop: wspget of the plan and year it was built for first,
 // where that is not the plan and year wspget runs for (runPlan, runYear) and the function is out
-// of date; then an ASSIGN record through econload, or Take Over in the kind's window.
+// of date; then an ASSIGN record through econload, or Take Over in the kind's window. Where the
+// study no longer holds the reach it was built for, no wspget run builds it again, and the step
+// says there is nothing to assign again.
 std::string builtShareAgainStep(StepAudience audience, std::string_view study, const BuiltShare& share,
                                 std::string_view runPlan, std::string_view runYear);
 
@@ -194,9 +198,14 @@ std::optional<OutOfDateBuiltFunction> firstOutOfDateBuiltFunction(std::string_vi
 // year of its profile set, with the values it was built with, and what that run replaces and what
 // it leaves (a function of the user's own that holds the name wspget gives it while other keys use
 // it), then the stage-damage computation; first, where nameCodes.txt lacks the code of the plan,
-// the year or a reach, the lines to add to it; or, when the profiles give no such function at its reach any more, a
-// function of the user's own stored there; or, when the key wspget built it for uses another
-// function now (so that wspget cannot store it again under its name), another function for the
-// key the check met it at.
+// the year or a reach, the lines to add to it; or, when the profiles give no such function at the
+// reach it was built for any more, a function of the user's own stored at the key the check met it
+// at; or, when the key wspget built it for uses another function now (so that wspget cannot store
+// it again under its name), another function for the key the check met it at. The reach it was
+// built for is the note's (the key's where the note keeps none). Where the study no longer holds
+// that reach, no wspget run builds it again: the line says so and names, for the key the check met
+// it at, the wspget run of the plan and year that builds a function there in its place, else a
+// function of the user's own stored there (or another taken over, where the window's Take Over
+// offers one).
 std::string builtFunctionStep(StepAudience audience, std::string_view study, const OutOfDateBuiltFunction& built,
                               std::string_view plan, std::string_view year);

@@ -4,6 +4,7 @@
 #include "DamageReachList.h"
 #include "LookupKey.h"
 #include "NumberConversion.h"
+#include "StatusCodes.h"
 #include "StudyLinks.h"
 #include "StudyLists.h"
 #include "TextUtil.h"
@@ -141,7 +142,12 @@ ProfileBuildNote::Cause ProfileBuildNote::cause() const
     Cause cause;
     DamageReachList* reaches = studyLinks().reachList();
     DamageReach reach;
-    if (!indexStation || reachId < 1 || !reaches || reaches->readById(reachId, reach) != 0) return cause;
+    if (!indexStation || reachId < 1 || !reaches) return cause;
+    // A reach id is never given again: one the list no longer finds was deleted.
+    if (const int read = reaches->readById(reachId, reach); read != 0) {
+        if (read == kStatusNotFound) cause.kind = Cause::ReachGone;
+        return cause;
+    }
     const double now = reach.getStation(DamageReach::kIndex);
     if (now == *indexStation) {
         cause.kind = Cause::ProfileSet;
@@ -152,6 +158,14 @@ ProfileBuildNote::Cause ProfileBuildNote::cause() const
     cause.from = *indexStation;
     cause.to = now;
     return cause;
+}
+
+bool ProfileBuildNote::reachGone() const { return cause().kind == Cause::ReachGone; }
+
+std::string ProfileBuildNote::goneReachText() const
+{
+    return "a reach the study no longer holds (the reach of stream " + currentNames().stream + " at index station " +
+           numconv::shortest(indexStation.value_or(0.0)) + " was deleted)";
 }
 
 std::optional<ProfileBuildNote> outOfDateBuildNote(const ZbObjectData& function)
@@ -165,6 +179,13 @@ std::optional<std::string> builtOutOfDateLeftOut(const ZbObjectData& function)
     const std::optional<ProfileBuildNote> note = outOfDateBuildNote(function);
     if (!note) return std::nullopt;
     const ProfileBuildNote::Cause cause = note->cause();
+    // No wspget run builds it again: what each key that uses it can have in its place.
+    if (cause.kind == ProfileBuildNote::Cause::ReachGone)
+        return "it is out of date: wspget built it for " + note->goneReachText() +
+               " from a profile set that was stored, assigned or removed since, and read back it would be a function "
+               "of your own built from the old profiles; no wspget run builds it again: give each key that uses it "
+               "another function (the one wspget of that key's plan and year builds there, where it builds one, else "
+               "one of your own)";
     const std::string why =
         cause.kind == ProfileBuildNote::Cause::StationMoved
             ? "wspget built it at the index station " + numconv::shortest(cause.from) + " of reach " +
@@ -187,15 +208,23 @@ std::string OutOfDateBuiltFunction::describe() const
 {
     const ProfileBuildNote::Names set = note.currentNames();
     const ProfileBuildNote::Cause cause = note.cause();
+    const std::string head = "The " + kind() + " \"" + name + "\" of the plan " + planName + ", year " + yearName +
+                             ", reach " + reachName + " is out of date: wspget built it ";
+    const std::string from = "from the profile set of plan " + set.plan + ", year " + set.year + ", stream " + set.stream;
+    const std::string setChanged = "a profile set was stored, assigned or removed there since";
+    if (cause.kind == ProfileBuildNote::Cause::ReachGone)
+        return head + "for " + note.goneReachText() + " " + from + ", and " + setChanged + ".";
+    // A note without its reach (an older wspget's) may have been built at this reach only where
+    // the key is of its profile set's plan, year and stream; elsewhere the function is shared, and
+    // this reach's index station is not what it was built from.
+    const bool builtHereMaybe = note.names(planId, yearId, streamId);
     const std::string why =
         cause.kind == ProfileBuildNote::Cause::StationMoved
             ? "the index station of reach " + cause.reachName + " moved from " + numconv::shortest(cause.from) +
                   " to " + numconv::shortest(cause.to) + " since"
-        : cause.kind == ProfileBuildNote::Cause::ProfileSet
-            ? "a profile set was stored, assigned or removed there since"
-            : "a profile set was stored, assigned or removed there since, or the index station of reach " + reachName +
+        : cause.kind == ProfileBuildNote::Cause::ProfileSet || !builtHereMaybe
+            ? setChanged
+            : setChanged + ", or the index station of reach " + reachName +
                   " moved (the function's note, from an older wspget, does not tell which)";
-    return "The " + kind() + " \"" + name + "\" of the plan " + planName + ", year " + yearName + ", reach " +
-           reachName + " is out of date: wspget built it from the profile set of plan " + set.plan + ", year " +
-           set.year + ", stream " + set.stream + ", and " + why + ".";
+    return head + from + ", and " + why + ".";
 }

@@ -63,15 +63,21 @@ struct ProfileBuildNote {
 
     // What made it out of date, as the open study tells: the index station of the reach it was
     // built at moved (from, to), where the reach's index station now differs from the note's;
-    // else a change of its profile set; either, where the note keeps no station (one an older
-    // wspget wrote) or its reach is gone.
+    // else a change of its profile set; the reach it was built at is gone, where the open study
+    // no longer holds the reach the note keeps (no wspget run builds it again); either, where
+    // the note keeps no station (one an older wspget wrote).
     struct Cause {
-        enum Kind { ProfileSet, StationMoved, Either };
+        enum Kind { ProfileSet, StationMoved, ReachGone, Either };
         Kind kind = Either;
         std::string reachName;  // of the moved station
         double from = 0.0, to = 0.0;
     };
     Cause cause() const;
+    // Whether the note keeps the reach it was built at and the open study no longer holds it.
+    bool reachGone() const;
+    // That reach named by what the note keeps: "a reach the study no longer holds (the reach of
+    // stream Mill Creek at index station 1250 was deleted)".
+    std::string goneReachText() const;
 };
 
 class ZbObjectData;

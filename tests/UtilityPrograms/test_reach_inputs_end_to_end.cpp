@@ -51,6 +51,7 @@
 #include "function_tables.h"
 #include "killed_at_write.h"
 #include "printed_commands.h"
+#include "printed_roads.h"
 #include "reference_ead.h"
 
 #include <gtest/gtest.h>
@@ -60,8 +61,9 @@
 
 #include <cmath>
 #include <functional>
-
+#include <map>
 #include <optional>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -142,10 +144,13 @@ std::string profilesText(const std::vector<std::string>& stages,
     return text;
 }
 
-std::string frequencyText(const std::string& logMean)
+// The analytical discharge-frequency function, named, at the plan, year 2055 and reach of the stream.
+std::string frequencyText(const std::string& logMean, const std::string& name = "Meadows flows",
+                          const std::string& plan = "Without", const std::string& stream = "Brook",
+                          const std::string& reach = "Meadows")
 {
     return row({"Freq_Name", "Plan", "Year", "Stream", "Reach", "Yrs", "FFtype", "DataType"}) +
-           row({"Meadows flows", "Without", "2055", "Brook", "Meadows", std::to_string(kRecordLength), "L", "Q"}) +
+           row({name, plan, "2055", stream, reach, std::to_string(kRecordLength), "L", "Q"}) +
            row({"", "LP3", logMean, numconv::shortest(kLogSd), "0"});
 }
 
@@ -165,10 +170,13 @@ std::string studyText()
     return configurationText() + profilesText(kProfileStages) + frequencyText(numconv::shortest(kLogMean));
 }
 
-std::string ratingText(const std::vector<double>& q, const std::vector<double>& s)
+// The stage-discharge function, named, at the plan, year 2055 and reach of the stream.
+std::string ratingText(const std::vector<double>& q, const std::vector<double>& s,
+                       const std::string& name = "Meadows rating", const std::string& plan = "Without",
+                       const std::string& stream = "Brook", const std::string& reach = "Meadows")
 {
     return row({"Rate_Name", "Plan", "Year", "Stream", "Reach", "ErrType"}) +
-           row({"Meadows rating", "Without", "2055", "Brook", "Meadows", ""}) + numbers("Q", q) + numbers("S", s);
+           row({name, plan, "2055", stream, reach, ""}) + numbers("Q", q) + numbers("S", s);
 }
 
 std::string structuresText()
@@ -1136,20 +1144,25 @@ TEST_F(ReachInputsEndToEnd, TheExportLeavesOutWhatWspgetBuiltOutOfDateAndWritesT
 std::string withLeveePlan(const std::string& text) { return text + row({"Plan_Name"}) + row({"Levee"}); }
 
 // The profiles of the Levee plan, as the Without plan's.
-std::string leveeProfilesText(const std::vector<std::string>& stages)
+std::string leveeProfilesText(const std::vector<std::string>& stages,
+                              const std::vector<std::string>& flows = kProfileFlows)
 {
-    return replacedAll(replacedAll(profilesText(stages), "Without", "Levee"), "Brook profiles", "Levee profiles");
+    return replacedAll(replacedAll(profilesText(stages, flows), "Without", "Levee"), "Brook profiles",
+                       "Levee profiles");
 }
 
-// The function wspget built for the Without plan shared with the Levee plan, frequency and
-// stage-discharge functions, by ASSIGN records.
-std::string shareWithLevee(const std::string& function)
+// The functions of the name wspget built, frequency and stage-discharge functions, assigned at the
+// plan, year 2055 and reach Meadows by ASSIGN records.
+std::string shareAt(const std::string& function, const std::string& plan)
 {
     return row({"Freq_Name", "Plan", "Year", "Stream", "Reach", "Yrs"}) +
-           row({function, "Levee", "2055", "Brook", "Meadows", "ASSIGN"}) +
+           row({function, plan, "2055", "Brook", "Meadows", "ASSIGN"}) +
            row({"Rate_Name", "Plan", "Year", "Stream", "Reach", "ErrType"}) +
-           row({function, "Levee", "2055", "Brook", "Meadows", "ASSIGN"});
+           row({function, plan, "2055", "Brook", "Meadows", "ASSIGN"});
 }
+
+// The function wspget built for the Without plan shared with the Levee plan.
+std::string shareWithLevee(const std::string& function) { return shareAt(function, "Levee"); }
 
 // A function wspget built for the Without plan and the user shared with the Levee plan, the
 // Without profile set then corrected: eadrun of the Levee plan names wspget for the Without plan,
@@ -1321,6 +1334,242 @@ TEST_F(ReachInputsEndToEnd, ASharedFunctionWspgetDidNotBuildAtTheKeyIsNotWritten
         ASSERT_EQ(readFrequencyAt(study, function, "Levee"), 0);
         EXPECT_EQ(trimmedTrailingBlanks(function.getName()), "Shared flows");
     });
+}
+
+// A second stream, Beck, with its reach Glen (where wspget builds "W55G" from the Without plan's
+// profile set of Beck) or without it.
+std::string beckStream(bool withGlen)
+{
+    return row({"Strm_Nme"}) + row({"Beck"}) +
+           (withGlen ? row({"Rch_Name", "Stream_Nme", "Beg_Sta", "End_Sta", "Bank", "Index_Sta"}) +
+                           row({"Glen", "Beck", "0", "4000", "Both", "2000"})
+                     : std::string());
+}
+
+// The Without plan's profile set of Beck.
+std::string beckProfiles(const std::vector<std::string>& stages)
+{
+    return replacedAll(profilesText(stages), "Brook", "Beck");
+}
+
+// A function wspget built for reach Glen and the user assigned at reach Meadows of the same plan and
+// year or of the Levee plan; Glen then deleted, the study computed, and the profile set the function
+// was built from stored again.
+// Followed only by what the programs print from tabout on (a function of the user's own stored
+// where a line asks for one, by the names it prints), the road ends, without a loop, at the reports
+// of the study entered right: the lines name the reach the study no longer holds by its stream and
+// index station, never ask to assign the function again, nor give the index station of Meadows as
+// the cause. wspget of the key's plan and year builds at Meadows where the plan has profiles of
+// Brook; where it has none, the user's own functions take the function's place. A note as an older
+// wspget wrote it, without its reach, is told as before, and no line asks to assign it again either.
+TEST_F(ReachInputsEndToEnd, AFunctionWspgetBuiltForAReachSinceDeletedIsNamedSoAndTheRoadEnds)
+{
+    testsupport::writeFile(m_dir / "nameCodes.txt",
+                           "PLAN,Without,W\nPLAN,Levee,L\nYEAR,2055,55\nREACH,Meadows,M\nREACH,Glen,G\n");
+    std::string log;
+    const auto program = [this, &log](const std::vector<std::string>& command) {
+        return runComputingLogged(command, printed, log);
+    };
+    const auto computeBothPlans = [&] {
+        for (const char* plan : {"Without", "Levee"})
+            for (const char* year : {"2055", "2080"})
+                for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+                         {"stagedmg", m_study, plan, year, "0"}, {"eadrun", m_study, plan, year, "0"}})
+                    ASSERT_EQ(program(command), 0) << log;
+        for (const char* plan : {"Without", "Levee"}) ASSERT_EQ(program({"eqadrun", m_study, plan}), 0) << log;
+    };
+    // The study's text: with or without Glen, Beck's profiles, and the Levee plan's profiles of Brook,
+    // whose flows rise from one profile to the next where wspget builds from them (else they fall,
+    // which gives the structures their stages but wspget no function, and the functions of the
+    // user's own at the Levee plan's Meadows in the study entered right); the future year 2080 with
+    // profiles and functions of the user's own at each plan's Meadows.
+    const auto studyWith = [](bool glen, const std::vector<std::string>& beckStages, bool leveeBuilds) {
+        const std::vector<std::string> fallingFlows(kProfileFlows.rbegin(), kProfileFlows.rend());
+        std::string text = withLeveePlan(configurationText()) + row({"Year_Name"}) + row({"2080"}) + beckStream(glen) +
+                           profilesText(kProfileStages) + beckProfiles(beckStages) +
+                           leveeProfilesText(kProfileStages, leveeBuilds ? kProfileFlows : fallingFlows) +
+                           structuresText();
+        for (const std::string plan : {"Without", "Levee"})
+            text += replacedAll(replacedAll(replacedAll(leveeProfilesText(kProfileStages), "Levee profiles",
+                                                        plan + " profiles 2080"),
+                                            "Levee", plan) +
+                                    frequencyText("3.2", plan + " flows", plan) +
+                                    ratingText(kLongQ, kLongS, plan + " rating", plan),
+                                "2055", "2080");
+        return text;
+    };
+    // A function of the user's own, with its own rows, where a line asks for one: the kind, the key
+    // and the record as the line names them.
+    const std::regex ownStep("builds no (frequency function|stage-discharge function) at reach (\\S+) \\(stream "
+                             "(\\S+) has no profile set of plan ([^,]+), year (\\S+), or its profiles give none at "
+                             "the reach\\): store a \\1 of your own at reach \\2 for plan \\4, year \\5 \\(a "
+                             "(Freq_Name|Rate_Name) record with its own rows");
+    const auto ownFunction = [](const std::smatch& step) {
+        return step[6] == "Freq_Name" ? frequencyText(numconv::shortest(kLogMean), "Own flows", step[4], step[3], step[2])
+                                      : ratingText(kLongQ, kLongS, "Own rating", step[4], step[3], step[2]);
+    };
+
+    // The studies entered right: no Glen, Beck's profiles as they are stored at the end.
+    std::map<bool, std::map<std::string, std::string>> entered;
+    for (const bool leveeBuilds : {true, false}) {
+        std::string text = studyWith(false, kProfileStages, leveeBuilds);
+        if (!leveeBuilds)
+            text += frequencyText(numconv::shortest(kLogMean), "Own flows", "Levee") +
+                    ratingText(kLongQ, kLongS, "Own rating", "Levee");
+        ASSERT_EQ(makeStudy(text), 0) << printed;
+        ASSERT_EQ(wspgetOf("Without", "2055"), 0) << printed;
+        if (leveeBuilds) {
+            ASSERT_EQ(wspgetOf("Levee", "2055"), 0) << printed;
+        }
+        computeBothPlans();
+        if (HasFatalFailure()) return;
+        std::string road;
+        ASSERT_EQ(followPrinted(program, printed, m_study, {"tabout", m_study}, road), 0) << road << log;
+        entered[leveeBuilds] = resultReports(m_dir / "Brook");
+        removeStudy();
+    }
+
+    const std::string gone = "a reach the study no longer holds (the reach of stream Beck at index station 2000 was "
+                             "deleted)";
+    const struct {
+        const char* what;
+        const char* sharedAt;  // the plan whose Meadows the user assigned W55G at
+        bool leveeBuilds;      // wspget of the Levee plan builds at Meadows
+        bool olderNote;
+        std::string told;      // what the lines tell of it
+    } cases[] = {
+        {"at the same plan and year", "Without", true, false,
+         "wspget of plan Without, year 2055 builds a frequency function of its own at reach Meadows in its place. Run " +
+             commandLine({"wspget", m_study, "Without", "2055"}) + " first"},
+        {"at another plan, whose wspget builds at the reach", "Levee", true, false,
+         "wspget of plan Levee, year 2055 builds a frequency function of its own at reach Meadows in its place. Run " +
+             commandLine({"wspget", m_study, "Levee", "2055"}) + " first"},
+        {"at another plan, whose wspget builds nothing at the reach", "Levee", false, false,
+         "store a frequency function of your own at reach Meadows for plan Levee, year 2055 (a Freq_Name record with "
+         "its own rows through " + commandLine({"econload", m_study, "1", "FILE"}) +
+             ", or Hydrology > Exceedance Probability Functions in the window program) or take over another function "
+             "of stream Brook there (Take Over in Hydrology > Exceedance Probability Functions in the window "
+             "program), then run " + commandLine({"stagedmg", m_study, "Levee", "2055", "0", "0"})},
+        {"with the note of an older wspget, at the same plan and year", "Without", true, true,
+         "the frequency function \"W55G\" at reach Meadows, built for plan Without, year 2055, stream Beck: no wspget "
+         "run builds it again (plan Without, year 2055, stream Beck, which it was built for, uses it no more), and "
+         "there is nothing to assign again"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        ASSERT_EQ(makeStudy(studyWith(true, wrongProfileStages(), c.leveeBuilds)), 0) << printed;
+        ASSERT_EQ(wspgetOf("Without", "2055"), 0) << printed;
+        // Beck has no profile set of the Levee plan: wspget builds nothing at Glen (43).
+        if (c.leveeBuilds) {
+            ASSERT_EQ(wspgetOf("Levee", "2055"), kStatusNotFound) << printed;
+        }
+        if (c.olderNote) {
+            // The note as an older wspget wrote it, without the reach and its index station.
+            withStudy([&](Study& study) {
+                const auto older = [](ZbObjectData& function) {
+                    std::optional<ProfileBuildNote> note = ProfileBuildNote::parse(function.getMetaData());
+                    ASSERT_TRUE(note.has_value());
+                    note->reachId = -1;
+                    note->indexStation.reset();
+                    function.setMetaData(note->text());
+                };
+                FrequencyFunction frequency;
+                ASSERT_EQ(study.mp_theFreqFuncAssignedManager->readAssignedByNames(frequency, "Without", "2055",
+                                                                                    "Beck", "Glen", ""),
+                          0);
+                older(frequency);
+                ASSERT_EQ(study.mp_theFreqFuncAssignedManager->storeAndAssignBuiltFromProfiles(frequency, "Without",
+                                                                                                "2055", "Beck", "Glen"),
+                          0);
+                RatingCurve rating;
+                ASSERT_EQ(study.mp_theRatingCurveAssignedManager->readAssignedByNames(rating, "Without", "2055", "Beck",
+                                                                                       "Glen", ""),
+                          0);
+                older(rating);
+                ASSERT_EQ(study.mp_theRatingCurveAssignedManager->storeAndAssignBuiltFromProfiles(rating, "Without",
+                                                                                                   "2055", "Beck",
+                                                                                                   "Glen"),
+                          0);
+            });
+        }
+        ASSERT_EQ(import(shareAt("W55G", c.sharedAt)), 0) << printed;
+        // Glen deleted as the reach editor deletes it; every plan and year computed; then Beck's
+        // profile set stored again.
+        withStudy([&](Study& study) {
+            DamageReachList& reaches = *study.mp_damageReachList;
+            const int beck = study.mp_streamList->findIdByName("Beck");
+            ASSERT_EQ(reaches.setStreamFilter(beck), 0);
+            ASSERT_EQ(reaches.seekId(reaches.findIdByNameInStream(beck, "Glen")), 0);
+            ASSERT_EQ(reaches.deleteCurrent(), 0);
+        });
+        computeBothPlans();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(import(beckProfiles(kProfileStages)), 0) << printed;
+
+        if (!c.olderNote) {
+            // The export leaves it out and says why.
+            ASSERT_EQ(run(runEconload, {"econload", m_study, "0", (m_dir / "exported.txt").string()}), 0) << printed;
+            const std::string exportLog = testsupport::readAll(m_dir / "Brook" / "ZEB_impExpEcon_diagnostics.out");
+            EXPECT_NE(exportLog.find("Not exported: the frequency function \"W55G\" of plan " + std::string(c.sharedAt) +
+                                     ", year 2055, stream Brook, reach Meadows: it is out of date: wspget built it "
+                                     "for " + gone),
+                      std::string::npos)
+                << exportLog;
+        }
+
+        // tabout followed as printed: no command runs more than once, and once again after the steps
+        // it named.
+        std::string road;
+        const auto followTabout = [&] {
+            std::string part;
+            const int rc = followPrinted(program, printed, m_study, {"tabout", m_study}, part);
+            std::map<std::string, int> runs;
+            for (std::size_t at = 0; at < part.size(); at = part.find('\n', at) + 1)
+                ++runs[part.substr(at, part.find('\n', at) - at)];
+            for (const auto& [command, count] : runs) EXPECT_LE(count, 2) << command << "\n" << part;
+            road += part;
+            return rc;
+        };
+        int rc = followTabout();
+        for (int own = 0; rc != 0 && own < 3; ++own) {
+            std::smatch step;
+            ASSERT_TRUE(std::regex_search(printed, step, ownStep)) << road << log;
+            ASSERT_EQ(import(ownFunction(step)), 0) << printed;
+            rc = followTabout();
+        }
+        ASSERT_EQ(rc, 0) << road << log;
+        EXPECT_NE(log.find(c.told), std::string::npos) << log;
+        if (!c.olderNote) {
+            EXPECT_NE(log.find("The frequency function \"W55G\" of the plan " + std::string(c.sharedAt) +
+                               ", year 2055, reach Meadows is out of date: wspget built it for " + gone +
+                               " from the profile set of plan Without, year 2055, stream Beck, and a profile set was "
+                               "stored, assigned or removed there since."),
+                      std::string::npos)
+                << log;
+            EXPECT_NE(log.find("No wspget run builds \"W55G\" again: it was built for " + gone + "."),
+                      std::string::npos)
+                << log;
+        }
+        // wspget's line for what it replaced, where it ran.
+        if (c.leveeBuilds && !c.olderNote) {
+            for (const char* kind : {"frequency function", "stage-discharge function"}) {
+                EXPECT_NE(log.find("Replaced the " + std::string(kind) + " \"W55G\" of plan " + c.sharedAt +
+                                   ", year 2055, reach Meadows, which wspget built for plan Without, year 2055, " +
+                                   gone + " and which was assigned here by you: the reach now uses the one built from "
+                                   "its own profiles; no wspget run builds it again, and there is nothing to assign "
+                                   "again.\n"),
+                          std::string::npos)
+                    << log;
+            }
+        }
+        EXPECT_EQ(log.find("assign it again"), std::string::npos) << log;
+        EXPECT_EQ(log.find("index station of reach Meadows"), std::string::npos) << log;
+        EXPECT_EQ(reportsDiffering(resultReports(m_dir / "Brook"), entered[c.leveeBuilds]),
+                  std::vector<std::string>{})
+            << road << log;
+        removeStudy();
+    }
 }
 
 // The reach of the study whose index station is 3000 in place of 2000.

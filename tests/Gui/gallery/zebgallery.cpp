@@ -702,6 +702,22 @@ int main(int argc, char** argv)
     aggStatus->RowFailed(48, built.describe() + " No function was computed or stored.\n" +
                                  builtFunctionStep(StepAudience::Window, studyDirectory, built, "Without", "2025"));
     save(aggStatus, "AggDamStatus-wspget");
+    // The same built for a reach the study no longer holds and assigned at another reach: the
+    // expected-annual-damage window's box names that reach by its stream and index station, and
+    // what the reach it is assigned at can have in its place.
+    {
+        OutOfDateBuiltFunction shared = built;
+        shared.note.reachId = 9999;  // no reach of the demo
+        shared.reachName = "Upper";
+        kit::MessageBoxRunner shown;
+        kit::ScopedNoticeRunner showing(shown);
+        whenModalSave<QMessageBox>("Notice-BuiltForAReachGone", [](QMessageBox* box) { box->close(); });
+        showMessageBox(main, "zeb Error",
+                       statusCodeMessage(kStatusProbabilityFunctionErrors) + "\n\n" +
+                           QString::fromStdString(shared.describe()) + "\n\n" +
+                           QString::fromStdString(
+                               builtFunctionStep(StepAudience::Window, studyDirectory, shared, "Without", "2025")));
+    }
     save(load("EquivalAnnualDamg"), "EquivalAnnualDamg");
     auto* chooser = dynamic_cast<ExpectDamageReportsDialog*>(load("ExpectedDamageReports"));
     save(chooser, "ExpectedDamageReports");

@@ -28,6 +28,7 @@
 #include "NextSteps.h"
 #include "PlanList.h"
 #include "StatusCodes.h"
+#include "StreamList.h"
 #include "YearList.h"
 
 #include <QPlainTextEdit>
@@ -167,6 +168,34 @@ TEST_F(NextStepLinesTest, EveryStatusTheConsoleNamesAStepForHasItsLineInTheWindo
     const auto stationMoved = [] {
         builtFunctionAtMovedStation("Without", "2025", "Bear Creek", "Lower", "Built lower", 3000.0);
     };
+    // A function built at Lower shared at Upper, Lower deleted (the question answered Ok), then the
+    // profile set it was built from stored again.
+    const auto builtForAReachDeleted = [this] {
+        storeAsBuilt("Without", "2025", "Bear Creek", "Upper", "Built lower",
+                     ProfileBuildNote::forProfileSetAt("Without", "2025", "Bear Creek", "Lower"));
+        Study& study = *getStudy();
+        DamageReachList& reaches = *study.mp_damageReachList;
+        ASSERT_EQ(reaches.seekId(reaches.findIdByNameInStream(study.mp_streamList->findIdByName("Bear Creek"), "Lower")),
+                  0);
+        notices.queueAnswers({kit::kAnswerOk});
+        ASSERT_EQ(reaches.deleteCurrent(), 0);
+        Wsp set;
+        ASSERT_EQ(study.mp_theWspAssignedManager->readAssignedByNames(set, "Without", "2025", "Bear Creek", "", ""), 0);
+        ASSERT_EQ(study.mp_theWspAssignedManager->saveAssignedByNames(set, "Without", "2025", "Bear Creek", ""), 0);
+    };
+    const std::string gone = "a reach the study no longer holds (the reach of stream Bear Creek at index station 2500 "
+                             "was deleted)";
+    // Both audiences: what no run builds again, the run that builds at Upper in its place, and the
+    // codes that run needs first.
+    const std::string goneStep =
+        "No wspget run builds \"Built lower\" again: it was built for " + gone + ". wspget of plan Without, year 2025 "
+        "builds a frequency function of its own at reach Upper in its place. wspget finds no nameCodes.txt and stores "
+        "no function without the codes of the plan, the year and the reach: write the lines \"PLAN,Without,CODE\", "
+        "\"YEAR,2025,CODE\", \"REACH,Middle,CODE\" and \"REACH,Upper,CODE\" into ";
+    const std::string goneCheck = "The frequency function \"Built lower\" of the plan Without, year 2025, reach Upper "
+                                  "is out of date: wspget built it for " + gone + " from the profile set of plan "
+                                  "Without, year 2025, stream Bear Creek, and a profile set was stored, assigned or "
+                                  "removed there since.";
     const std::vector<Case> cases = {
         {"stage-damage functions out of date", ratingStoredAgain, "eadrun", {"Without", "2025", "0"},
          kStatusStageDamageErrors,
@@ -196,6 +225,11 @@ TEST_F(NextStepLinesTest, EveryStatusTheConsoleNamesAStepForHasItsLineInTheWindo
          "The frequency function \"Built lower\" of the plan Without, year 2025, reach Lower is out of date: wspget "
          "built it from the profile set of plan Without, year 2025, stream Bear Creek, and the index station of reach "
          "Lower moved from 2500 to 3000 since."},
+        {"a frequency function built for a reach since deleted", builtForAReachDeleted, "eadrun",
+         {"Without", "2025", "0"}, kStatusProbabilityFunctionErrors, goneStep, Window::ExpectedAnnualDamage,
+         kWithout2025, goneStep, true, goneCheck},
+        {"the same met by the stage-damage computation", builtForAReachDeleted, "stagedmg", {"Without", "2025"}, 48,
+         goneStep, Window::StageDamage, kWithout2025, goneStep, false, goneCheck},
         {"the Without plan's result out of date where the plan has no levee",
          [] { markResult("Without", "2025", "Upper"); }, "eadrun", {"Levee", "2025", "0"}, kStatusNotFound,
          "The expected annual damage of plan Without, year 2025 is missing or out of date: run eadrun STUDY Without "

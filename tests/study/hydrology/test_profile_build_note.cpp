@@ -1,7 +1,7 @@
 // The note wspget writes into a function it builds: written with the damage reach and its index
 // station, read back in both its forms (with them, and as an older wspget wrote it without them),
 // and the cause a line gives for a marked function: the index station moved (from, to), the
-// profile set, or either where the note cannot tell.
+// profile set, the reach it was built at gone, or either where the note cannot tell.
 
 #include "FrequencyFunction.h"
 #include "ProfileBuildNote.h"
@@ -28,6 +28,8 @@ protected:
         year = addYear(2030);
         stream = addStream("Main");
         upper = addReach("Upper", stream, 0.0, 500.125, 900.0);
+        side = addStream("Side");
+        lane = addReach("Lane", side, 0.0, 300.0, 600.0);
     }
 
     // The note of the profile set built at Upper, with its index station as the study holds it.
@@ -36,15 +38,21 @@ protected:
         return ProfileBuildNote::forProfileSetAt("Without", "2030", "Main", "Upper");
     }
 
-    // The line of a frequency function with the note assigned at Upper, marked out of date.
-    static std::string describe(const ProfileBuildNote& note)
+    // The line of a frequency function with the note assigned at Upper (at Lane of stream Side,
+    // where it is shared there), marked out of date.
+    std::string describe(const ProfileBuildNote& note, bool atLane = false) const
     {
         OutOfDateBuiltFunction built;
         built.note = note;
         built.name = "W30U";
+        built.planId = plan;
+        built.yearId = year;
+        built.streamId = atLane ? side : stream;
+        built.reachId = atLane ? lane : upper;
         built.planName = "Without";
         built.yearName = "2030";
-        built.reachName = "Upper";
+        built.streamName = atLane ? "Side" : "Main";
+        built.reachName = atLane ? "Lane" : "Upper";
         return built.describe();
     }
     // Why the export leaves a marked function with the note out.
@@ -57,7 +65,7 @@ protected:
         return builtOutOfDateLeftOut(function).value_or("");
     }
 
-    int plan = -1, year = -1, stream = -1, upper = -1;
+    int plan = -1, year = -1, stream = -1, upper = -1, side = -1, lane = -1;
 };
 
 // Both forms read, the names with their own parentheses and quotes kept; the reach and station go
@@ -111,18 +119,20 @@ TEST_F(ProfileBuildNoteTest, NotesOfEitherFormRead)
 }
 
 // The station the note keeps against the reach's now: moved gives from and to; the same gives the
-// profile set; a note without it, or of a reach that is gone, gives either, named both in the line
-// of a computation and in the export's.
+// profile set; a note whose reach is gone names that reach by its stream and station, and no wspget
+// run for it; a note without them gives either, named both in the line of a computation and in the
+// export's, the reach met named only where the function may have been built there.
 TEST_F(ProfileBuildNoteTest, TheLinesNameTheCauseTheNoteAndTheReachTell)
 {
     const std::string head = "The frequency function \"W30U\" of the plan Without, year 2030, reach Upper is out of "
-                             "date: wspget built it from the profile set of plan Without, year 2030, stream Main, and ";
+                             "date: wspget built it ";
+    const std::string fromTheSet = "from the profile set of plan Without, year 2030, stream Main, and ";
     const std::string readBack = ", and read back it would be a function of your own that wspget no longer builds "
                                  "again; run wspget for its plan and year to build it from the profiles as they are";
     ProfileBuildNote moved = builtAtUpper();
     moved.indexStation = 400.0;
     ProfileBuildNote gone = builtAtUpper();
-    gone.reachId = upper + 10;
+    gone.reachId = lane + 10;
     // As an older wspget wrote it.
     ProfileBuildNote old = builtAtUpper();
     old.reachId = -1;
@@ -133,27 +143,46 @@ TEST_F(ProfileBuildNoteTest, TheLinesNameTheCauseTheNoteAndTheReachTell)
         ProfileBuildNote note;
         ProfileBuildNote::Cause::Kind kind;
         std::string line, export_;
+        bool atLane = false;
     };
-    const std::string either = "a profile set was stored, assigned or removed there since, or the index station of "
-                               "reach Upper moved (the function's note, from an older wspget, does not tell which).";
+    const std::string setChanged = "a profile set was stored, assigned or removed there since";
     const std::string eitherExport =
         "it is out of date: wspget built it from a profile set that was stored, assigned or removed since, or at an "
-        "index station of its reach that moved since (its note, from an older wspget, does not tell which)";
+        "index station of its reach that moved since (its note, from an older wspget, does not tell which)" +
+        readBack;
     const Case cases[] = {
         {"the station as the reach holds it", builtAtUpper(), ProfileBuildNote::Cause::ProfileSet,
-         "a profile set was stored, assigned or removed there since.",
-         "it is out of date: wspget built it from a profile set that was stored, assigned or removed since"},
+         head + fromTheSet + setChanged + ".",
+         "it is out of date: wspget built it from a profile set that was stored, assigned or removed since" +
+             readBack},
         {"the station moved", moved, ProfileBuildNote::Cause::StationMoved,
-         "the index station of reach Upper moved from 400 to 500.125 since.",
-         "it is out of date: wspget built it at the index station 400 of reach Upper, which moved to 500.125 since"},
-        {"a note without the station", old, ProfileBuildNote::Cause::Either, either, eitherExport},
-        {"the reach gone", gone, ProfileBuildNote::Cause::Either, either, eitherExport},
+         head + fromTheSet + "the index station of reach Upper moved from 400 to 500.125 since.",
+         "it is out of date: wspget built it at the index station 400 of reach Upper, which moved to 500.125 since" +
+             readBack},
+        {"a note without the station", old, ProfileBuildNote::Cause::Either,
+         head + fromTheSet + setChanged +
+             ", or the index station of reach Upper moved (the function's note, from an older wspget, does not tell "
+             "which).",
+         eitherExport},
+        {"a note without the station met at a reach of another stream", old, ProfileBuildNote::Cause::Either,
+         "The frequency function \"W30U\" of the plan Without, year 2030, reach Lane is out of date: wspget built it " +
+             fromTheSet + setChanged + ".",
+         eitherExport, true},
+        {"the reach gone", gone, ProfileBuildNote::Cause::ReachGone,
+         head + "for a reach the study no longer holds (the reach of stream Main at index station 500.125 was "
+                "deleted) from the profile set of plan Without, year 2030, stream Main, and " + setChanged + ".",
+         "it is out of date: wspget built it for a reach the study no longer holds (the reach of stream Main at index "
+         "station 500.125 was deleted) from a profile set that was stored, assigned or removed since, and read back it "
+         "would be a function of your own built from the old profiles; no wspget run builds it again: give each key "
+         "that uses it another function (the one wspget of that key's plan and year builds there, where it builds "
+         "one, else one of your own)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.note.cause().kind, c.kind);
-        EXPECT_EQ(describe(c.note), head + c.line);
-        EXPECT_EQ(leftOut(c.note), c.export_ + readBack);
+        EXPECT_EQ(c.note.reachGone(), c.kind == ProfileBuildNote::Cause::ReachGone);
+        EXPECT_EQ(describe(c.note, c.atLane), c.line);
+        EXPECT_EQ(leftOut(c.note), c.export_);
     }
 }
 
