@@ -49,6 +49,9 @@ std::string tabValueBelow(double value)
     return value < -900.99 ? std::string("\t***") : "\t" + reportNumber(value);
 }
 
+// Whether a report row is marked out of date ("+" in front).
+bool isMarked(const std::string& row) { return !row.empty() && row.front() == '+'; }
+
 // The label of a reach row: the stream's texts on its first reach, two tabs on the others.
 std::string reachLabel(bool firstOfStream, const ListEntry& stream, const ReachEntry& reach)
 {
@@ -850,6 +853,7 @@ int ResultReportWriter::writeEadByCatsAndReaches(const std::string& planName, co
     for (const StreamGroup& group : m_streams) {
         std::vector<double> sums(m_categories.size() + 1, 0.0);
         bool firstOfStream = true;
+        bool streamStale = false;
         for (const ReachEntry& reach : group.reaches) {
             std::string line = "\tPlan: " + plan.name + "\tYear: " + year + "\tReach: " + reach.name;
             Row row{reachLabel(firstOfStream, group.stream, reach), {}};
@@ -869,9 +873,11 @@ int ResultReportWriter::writeEadByCatsAndReaches(const std::string& planName, co
             }
             print(line);
             row.label = markRow(row.label);
+            streamStale = streamStale || isMarked(row.label);
             rows.push_back(std::move(row));
         }
-        rows.push_back({"\tTotal for Stream: " + group.stream.name + "\t\t", sums});
+        // A total over a reach whose results are out of date is out of date with it.
+        rows.push_back({markRow("\tTotal for Stream: " + group.stream.name + "\t\t", streamStale), sums});
     }
     if (const int rc = openReport("EadByCats&Reaches", plan.name, year)) return rc;
     writeLine("Expected Annual Damage by Damage Categories and Damage Reaches");
@@ -906,6 +912,7 @@ int ResultReportWriter::writeEadReducedByReaches(const std::string& planName, co
         double withoutPoints[3] = {0.0, 0.0, 0.0}, planPoints[3] = {0.0, 0.0, 0.0};
         bool streamMissing = false;
         bool firstOfStream = true;
+        bool streamStale = false;
         for (const ReachEntry& reach : group.reaches) {
             print("\tPlan: " + plan.name + "\tYear: " + year + "\tReach: " + reach.name);
             if (readEad(withoutResult, without, year, group.stream.name, reach.name) != 0)
@@ -916,6 +923,7 @@ int ResultReportWriter::writeEadReducedByReaches(const std::string& planName, co
             firstOfStream = false;
             const bool planRead = readEad(result, plan.name, year, group.stream.name, reach.name) == 0;
             line = markRow(std::move(line));
+            streamStale = streamStale || isMarked(line);
             if (!planRead) {
                 // A total that leaves out a reach without results is no total of the stream.
                 streamMissing = true;
@@ -936,7 +944,8 @@ int ResultReportWriter::writeEadReducedByReaches(const std::string& planName, co
             }
             lines.push_back(std::move(line));
         }
-        std::string total = "\tTotal for Stream: " + group.stream.name + "\t\t" + tabValue(withoutSum, 0.01);
+        std::string total =
+            markRow("\tTotal for Stream: " + group.stream.name + "\t\t", streamStale) + tabValue(withoutSum, 0.01);
         if (streamMissing) {
             total += "\t***\t***\t***\t***\t***";
         } else {
@@ -983,6 +992,7 @@ int ResultReportWriter::writeEquivDamageByCatsAndReaches(const std::string& plan
     for (const StreamGroup& group : m_streams) {
         std::vector<double> sums(m_categories.size() + 1, 0.0);
         bool firstOfStream = true;
+        bool streamStale = false;
         for (const ReachEntry& reach : group.reaches) {
             std::vector<double> values(m_categories.size() + 1, kMissing);
             if (readPlanEquivalent(result, plan, reach, "\t") == 0) {
@@ -990,11 +1000,12 @@ int ResultReportWriter::writeEquivDamageByCatsAndReaches(const std::string& plan
                 for (std::size_t j = 0; j < values.size(); ++j) addKeepingMissing(sums[j], values[j]);
             }
             std::string line = markRow(reachLabel(firstOfStream, group.stream, reach));
+            streamStale = streamStale || isMarked(line);
             firstOfStream = false;
             for (double value : values) line += tabValue(value, 0.01);
             writeLine(line);
         }
-        std::string total = "\tTotal for stream: " + group.stream.name + "\t\t";
+        std::string total = markRow("\tTotal for stream: " + group.stream.name + "\t\t", streamStale);
         for (double value : sums) total += tabValue(value, 0.01);
         writeLine(total);
     }
@@ -1012,6 +1023,7 @@ int ResultReportWriter::writeEquivDamageReducedByReaches(const std::string& plan
     for (const StreamGroup& group : m_streams) {
         double sums[5] = {0.0, 0.0, 0.0, 0.0, 0.0}; // without, with, the three points
         bool firstOfStream = true;
+        bool streamStale = false;
         for (const ReachEntry& reach : group.reaches) {
             print("\tPlan: " + plan.name + "\tReach: " + reach.name);
             if (readEquivalent(withoutResult, withoutId, reach.id) != 0) return kStatusWithoutNotDefined;
@@ -1029,6 +1041,7 @@ int ResultReportWriter::writeEquivDamageReducedByReaches(const std::string& plan
             const double reduced = withoutTotal == kMissing || planTotal == kMissing ? kMissing : withoutTotal - planTotal;
             std::string line = markRow(reachLabel(firstOfStream, group.stream, reach)) + tabValue(withoutTotal, 0.01) +
                                tabValue(planTotal, 0.01) + tabValue(reduced, 0.01);
+            streamStale = streamStale || isMarked(line);
             firstOfStream = false;
             for (double point : points) line += tabValue(point, 0.01);
             lines.push_back(std::move(line));
@@ -1037,8 +1050,8 @@ int ResultReportWriter::writeEquivDamageReducedByReaches(const std::string& plan
             for (int k = 0; k < 3; ++k) addKeepingMissing(sums[2 + k], points[k]);
         }
         const double reduced = sums[0] == kMissing || sums[1] == kMissing ? kMissing : sums[0] - sums[1];
-        std::string total = "\tTotal Equivalent Annual Damage\t\t" + tabValue(sums[0], 0.01) + tabValue(sums[1], 0.01) +
-                            tabValue(reduced, 0.01);
+        std::string total = markRow("\tTotal Equivalent Annual Damage\t\t", streamStale) + tabValue(sums[0], 0.01) +
+                            tabValue(sums[1], 0.01) + tabValue(reduced, 0.01);
         for (int k = 0; k < 3; ++k) total += tabValue(sums[2 + k], 0.01);
         lines.push_back(std::move(total));
     }

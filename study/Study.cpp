@@ -35,6 +35,7 @@
 #include "YearList.h"
 #include "xbase.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <new>
@@ -296,6 +297,41 @@ public:
             }
         }
         return 0;
+    }
+    int markResultsOfCategory(int categoryId, bool* marked) override
+    {
+        AggDamgFuncAssignManager* functions = m_study.mp_theAggDamageAssignedManager.get();
+        EadResultAssignManager* results = m_study.mp_theEadResultsAssignedManager.get();
+        if (!functions || !functions->getLookupManager()->isOpen() || !results || !results->getDataManager()->isOpen())
+            return 0;
+        for (int planId : listedIds(m_study.mp_planList.get())) {
+            for (int yearId : listedIds(m_study.mp_yearList.get())) {
+                // A result is kept per reach: the categories of a reach share it.
+                std::vector<std::pair<int, int>> reaches;
+                for (const LookupKey& key : functions->getLookupManager()->keysBeginningWith(planId, yearId, -1, -1)) {
+                    const std::pair<int, int> reach{key.getStreamId(), key.getReachId()};
+                    if (key.getCategoryId() != categoryId ||
+                        std::find(reaches.begin(), reaches.end(), reach) != reaches.end())
+                        continue;
+                    reaches.push_back(reach);
+                    const int rc = results->markNotCurrent(planId, yearId, reach.first, reach.second);
+                    // A key without a result has none to mark.
+                    if (marked && (rc == 0 || markFailure(rc) != 0)) *marked = true;
+                    if (markFailure(rc) != 0) return rc;
+                }
+            }
+        }
+        return 0;
+    }
+    int markEquivalentResultsOfPlan(int planId) override
+    {
+        EquivalentResultsStorage* equivalents = m_study.mp_equivalentResults.get();
+        return equivalents && equivalents->isOpen() ? equivalents->markPlanNotCurrent(planId) : 0;
+    }
+    int deleteEquivalentResultsOfPlan(int planId) override
+    {
+        EquivalentResultsStorage* equivalents = m_study.mp_equivalentResults.get();
+        return equivalents && equivalents->isOpen() ? equivalents->deletePlanResults(planId) : 0;
     }
     bool structuresOnStream(int streamId) override
     {

@@ -78,4 +78,11 @@ QString DamageCategoryDialog::ChangeMarksNote() const
                            : QString();
 }
 
-int DamageCategoryDialog::DeleteCurrentRecord() { return categories() ? categories()->deleteCurrentRecord() : 13; }
+int DamageCategoryDialog::DeleteCurrentRecord()
+{
+    m_deleteMarked = false;
+    DamageCategoryList* list = categories();
+    return list ? list->deleteAtRecord(list->currentRecordNo(), &m_deleteMarked) : 13;
+}
+
+QString DamageCategoryDialog::PartialDeleteMessage() const { return m_deleteMarked ? "CategoryNotDeleted" : QString(); }

@@ -3,7 +3,9 @@
 // its name, description and price factor. The form shows the factor the category's damage is
 // scaled by (its own, else the study's price index, else 1.000), so storing a category gives it the
 // factor shown. A new category takes the first five characters of its name as its short name.
-// Deleting a category does not look at the occupancy types, structures or functions that name it.
+// Deleting a category marks the expected and equivalent annual damage computed where its
+// stage-damage functions are assigned out of date first; the occupancy types, structures and
+// functions that name it stay as they are.
 
 #include "RecordEditorDialog.h"
 
@@ -34,6 +36,8 @@ protected:
     int AppendObject() override;
     int ReplaceObject() override;
     int DeleteCurrentRecord() override;
+    // A refused delete that may have marked results says so (else "CannotDelete": nothing changed).
+    QString PartialDeleteMessage() const override;
     QString RecordKind() const override { return "damage category"; }
     // A rewrite of another effective price factor marks the functions computed with the old one
     // first.
@@ -48,5 +52,7 @@ private:
     std::optional<DamageCategory> m_category{std::in_place};
     // The last rewrite changed the effective price factor.
     bool m_factorChanged = false;
+    // The last delete met results to mark.
+    bool m_deleteMarked = false;
     TextItem* m_priceIndex = nullptr;
 };

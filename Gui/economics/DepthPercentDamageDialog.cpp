@@ -435,17 +435,21 @@ int DepthPercentDamageDialog::Delete()
     const QString answer = kit::runNotice({this, messageText("Delete"), messageText("DeleteDepthPercent", {name}),
                                            kit::yesNoButtons(), kit::Notice::Placement::OverParent});
     if (answer == kit::kAnswerOk) {
-        if (types->deleteRecordAt(m_shownRecord) != 0) {
-            showMessageBox(this, "ZEB Notice", messageText("CannotDelete", {name}));
-        } else {
-            m_names->SetStale(1);
-            m_navigator->SetCount(m_navigator->GetCount() - 1);
-            m_shownRecord = -1;
-            NewOccupancyType();
-            ClearForm(1);
-            SetModified(0);
-            Navigate(1);
+        // What the type's structures counted in is marked before the type goes.
+        if (const StoreOutcome deleted = types->deleteTypeAt(m_shownRecord); deleted.status != 0) {
+            // The count is as it was: the box is the last step.
+            showMessageBox(this, "ZEB Notice",
+                           messageText(deleted.marksWritten ? "OccupancyTypeNotDeleted" : "CannotDelete",
+                                       {name, toQt(deleted.cause)}));
+            return 1;
         }
+        m_names->SetStale(1);
+        m_navigator->SetCount(m_navigator->GetCount() - 1);
+        m_shownRecord = -1;
+        NewOccupancyType();
+        ClearForm(1);
+        SetModified(0);
+        Navigate(1);
     }
     if (m_navigator->GetCount() == 0) SetAddMode(1);
     return 1;

@@ -217,6 +217,13 @@ void StructureInventoryDialog::TellStructureNotStored(const Structure& structure
     showMessageBox(this, "ZEB Error", messageText(tag, {name, toQt(stored.cause)}));
 }
 
+void StructureInventoryDialog::TellStructureNotDeleted(const QString& name, const StoreOutcome& deleted)
+{
+    if (deleted.status == 0) return;
+    showMessageBox(this, "ZEB Notice", messageText(deleted.marksWritten ? "StructureNotDeletedMarked" : "CannotDelete",
+                                                   {name, toQt(deleted.cause)}));
+}
+
 bool StructureInventoryDialog::LoadTable() { return m_grid->LoadTable(); }
 void StructureInventoryDialog::FillRow(int row, Structure& structure, const GridLookups& lookups)
 {

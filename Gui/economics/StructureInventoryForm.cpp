@@ -667,27 +667,29 @@ int StructureInventoryForm::Delete()
                           structures->readStructureAt(structures->currentRecordNo(), doomed) == 0;
         if (!read) return 1;
     }
+    // Only a structure of a direct-dollar occupancy type has a damage function of its own.
+    bool ownFunction = false;
+    {
+        const KeptListPosition kept(types);
+        ownFunction = types->isDirectDollar(doomed.getOccupancyTypeId());
+    }
     kit::Notice question;
     question.parent = &m_editor;
     question.title = messageText("Delete");
-    question.text = messageText("DeleteStructure", {name});
+    question.text = messageText(ownFunction ? "DeleteStructureOwnFunction" : "DeleteStructure", {name});
     question.buttons = kit::okButtons(true);
     if (kit::runNotice(question) != kit::kAnswerOk) return 1;
-    int rc = 0;
+    StoreOutcome deleted;
     {
-        const KeptListPosition kept(structures);
-        rc = structures->seekName(name);
-        if (rc == 0) rc = structures->deleteCurrent();
+        const KeptListPosition keptStructures(structures);
+        const KeptListPosition keptTypes(types);
+        const int found = structures->seekName(name);
+        deleted = found == 0 ? deleteStructure(*structures, *types, structures->currentRecordNo())
+                             : StoreOutcome{found, false, std::string(statusCodeText(found))};
     }
-    if (rc != 0) {
-        showMessageBox(&m_editor, "ZEB Notice", messageText("CannotDelete", {name}));
+    if (deleted.status != 0) {
+        m_editor.TellStructureNotDeleted(toQt(name), deleted);
         return 1;
-    }
-    // The structure's own function goes with it, once the structure is gone. A function that
-    // stays behind is named by no structure, so a failed delete is not told.
-    {
-        const KeptListPosition kept(types);
-        static_cast<void>(types->deleteDirectDollarById(doomed.getOccupancyTypeId()));
     }
     m_navigator->SetCount(m_navigator->GetCount() - 1);
     m_names->RemoveName(index);

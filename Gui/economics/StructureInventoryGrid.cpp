@@ -801,26 +801,17 @@ int StructureInventoryGrid::DeleteRow()
     const QString name = RowName(row);
     if (name.isEmpty()) return 1;
     if (askUser(&m_editor, QString("Delete structure %1?").arg(name), 0, 1) != kit::kAnswerOk) return 1;
-    int typeId = -1;
-    int rc = 0;
+    StoreOutcome deleted;
     {
-        const KeptListPosition kept(structures);
-        Structure s;
-        rc = structures->seekName(name.toStdString());
-        if (rc == 0) rc = structures->readStructureAt(structures->currentRecordNo(), s);
-        if (rc != 0) return 1;
-        typeId = s.getOccupancyTypeId();
-        rc = structures->deleteCurrent();
+        const KeptListPosition keptStructures(structures);
+        const KeptListPosition keptTypes(types);
+        const int found = structures->seekName(name.toStdString());
+        deleted = found == 0 ? deleteStructure(*structures, *types, structures->currentRecordNo())
+                             : StoreOutcome{found, false, std::string(statusCodeText(found))};
     }
-    if (rc != 0) {
-        showMessageBox(&m_editor, "ZEB Notice", messageText("CannotDelete", {name}));
+    if (deleted.status != 0) {
+        m_editor.TellStructureNotDeleted(name, deleted);
         return 1;
-    }
-    // The structure's own function goes with it, once the structure is gone. A function that
-    // stays behind is named by no structure, so a failed delete is not told.
-    {
-        const KeptListPosition kept(types);
-        static_cast<void>(types->deleteDirectDollarById(typeId));
     }
     m_grid->CancelEdit();
     m_grid->GetCellStore()->Remove(row, 1, kDimensionRows);

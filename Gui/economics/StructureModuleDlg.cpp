@@ -77,9 +77,18 @@ bool StructureModuleDlg::MayDeleteShown()
     return false;
 }
 
-int StructureModuleDlg::DeleteCurrentRecord() { return modules() ? modules()->deleteCurrentRecord() : 13; }
+int StructureModuleDlg::DeleteCurrentRecord()
+{
+    StructureModuleAssignManager* assigned = manager();
+    if (!assigned) return 13;
+    const StoreOutcome deleted = assigned->deleteModuleAt(assigned->getModuleData()->currentRecordNo());
+    m_deleteMarked = deleted.marksWritten;
+    return deleted.status;
+}
 
 QString StructureModuleDlg::DeleteFailureMessage(int status) const
 {
-    return status == kStatusBaseModule ? "CannotDeleteBase" : "CannotDelete";
+    return status == kStatusBaseModule ? "CannotDeleteBase" : RecordEditorDialog::DeleteFailureMessage(status);
 }
+
+QString StructureModuleDlg::PartialDeleteMessage() const { return m_deleteMarked ? "ModuleNotDeleted" : QString(); }

@@ -2,8 +2,8 @@
 // The structure module editor: the modules of the study (SgrpData.dbf) in their "NAME SORT" order,
 // sort class first, so the base module every study has is the first entry; each with its name and
 // description. The base module is never offered for deletion, and is refused ("CannotDeleteBase")
-// by its id as well as by its place. Deleting a module does not look at the structures or the
-// assignments that name it.
+// by its id as well as by its place. Deleting a module marks what was computed from its structures
+// out of date first; the structures and the assignments that name it stay as they are.
 
 #include "RecordEditorDialog.h"
 
@@ -36,6 +36,8 @@ protected:
     bool MayDeleteShown() override;
     int DeleteCurrentRecord() override;
     QString DeleteFailureMessage(int status) const override;
+    // A refused delete that marked what its structures count in says so.
+    QString PartialDeleteMessage() const override;
     bool DeleteOffered() const override;
     QString RecordKind() const override { return "structure module"; }
     QString DeleteQuestion() const override { return "DeleteStructureModule"; }
@@ -49,4 +51,6 @@ private:
     bool showsBaseModule() const;
 
     std::optional<StructureModule> m_module{std::in_place};
+    // The last delete marked what its structures counted in.
+    bool m_deleteMarked = false;
 };

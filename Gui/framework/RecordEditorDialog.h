@@ -118,11 +118,15 @@ protected:
     // Deletes the shown record (the list's current record) through the list: 0 when deleted.
     virtual int DeleteCurrentRecord() = 0;
     // The notice of a failed deletion, by the model's status; its text is given the record's
-    // name and the status's text. A delete declined at its question is "CannotDelete"; any other
-    // failure is PartialDeleteMessage when the editor has one.
+    // name and the cause: the note of the study file the disk refused with the system's reason,
+    // else the status's text (for a delete declined at its question, that the record is named
+    // elsewhere). A declined delete is "CannotDelete"; any other failure is PartialDeleteMessage
+    // when the editor has one.
     virtual QString DeleteFailureMessage(int status) const;
     // The notice of a delete that failed after its question, when its steps before the failure may
-    // have removed what depended on the record (empty: none such; "CannotDelete" then serves).
+    // have removed or marked out of date what depended on the record (empty: none such;
+    // "CannotDelete", which says that nothing was changed, then serves). Asked after
+    // DeleteCurrentRecord.
     virtual QString PartialDeleteMessage() const { return {}; }
     // Whether "editDeleteRecord" is offered for the shown record (besides update mode).
     virtual bool DeleteOffered() const { return true; }

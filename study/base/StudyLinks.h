@@ -140,6 +140,17 @@ public:
     // every reach of the stream, marked not valid and out of date, so that a delete stopped at any
     // step leaves nothing computed current over an input it removed. The first failed mark's code.
     [[nodiscard]] virtual int markBeforeDelete(int /*streamId*/, int /*reachId*/) { return 0; }
+    // Before a delete of the damage category: the expected-annual-damage results (with the plans'
+    // equivalent results, EadResultAssignManager::markNotCurrent) of every plan, year and reach at
+    // which a stage-damage function of the category is assigned, marked not valid and out of date,
+    // for the category's damage goes out of them. `marked`, when given, is set once a key of the
+    // walk held a result to mark. The first failed mark's code.
+    [[nodiscard]] virtual int markResultsOfCategory(int /*categoryId*/, bool* /*marked*/) { return 0; }
+    // The plan's stored equivalent-annual-damage results marked not valid and out of date
+    // (EquivalentResultsStorage::markPlanNotCurrent), and deleted (::deletePlanResults): the
+    // code of the step.
+    [[nodiscard]] virtual int markEquivalentResultsOfPlan(int /*planId*/) { return 0; }
+    [[nodiscard]] virtual int deleteEquivalentResultsOfPlan(int /*planId*/) { return 0; }
     // StructureList::anyWithId and ::deleteByFilter with kind 0 (stream).
     virtual bool structuresOnStream(int /*streamId*/) { return false; }
     virtual int deleteStructuresOfStream(int /*streamId*/) { return 0; }

@@ -139,6 +139,18 @@ int DamageCategoryList::replace(DamageCategory& category)
     return failWith(rc);
 }
 
+int DamageCategoryList::deleteAtRecord(int recordNo, bool* resultsMarked)
+{
+    if (resultsMarked) *resultsMarked = false;
+    if (recordNo < 1 || positionAt(recordNo) != 0) return failWith(kStatusNoCurrentRecord);
+    const int categoryId = mh_id ? static_cast<int>(f4long(mh_id)) : -1;
+    // The results computed with the category's damage go out of date before it goes, so that a
+    // delete stopped after its record's write leaves none of them current.
+    if (categoryId > 0)
+        if (const int rc = studyLinks().markResultsOfCategory(categoryId, resultsMarked)) return failWith(rc);
+    return deleteRecordAt(recordNo);
+}
+
 const std::vector<int>& DamageCategoryList::getIdArray()
 {
     // The table's own order, which it has.

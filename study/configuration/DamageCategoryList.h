@@ -1,6 +1,7 @@
 #pragma once
 // The damage categories of a study (Category.dbf), with their price factors; the
-// expected-annual-damage computation takes the categories in name order.
+// expected-annual-damage computation takes the categories in name order, so deleting one marks
+// the results computed with it out of date.
 
 #include "DamageCategory.h"
 #include "DbfFileZbDataManager.h"
@@ -31,6 +32,12 @@ public:
     // Leaves a blank new record in place; a failure gives one id back.
     [[nodiscard]] int append(DamageCategory& category);
     [[nodiscard]] int replace(DamageCategory& category);
+    // Deletes the category of the record (the category editor's delete): the expected and
+    // equivalent annual damage computed where a stage-damage function of the category is assigned
+    // is marked out of date first (resultsMarked, when given, is set once there was such a result
+    // to mark); a failed mark stops the delete. The occupancy types, structures, stage-damage
+    // functions and assignments that name the category keep it; no computation reads them.
+    [[nodiscard]] int deleteAtRecord(int recordNo, bool* resultsMarked = nullptr);
     // The ids of every category in name order, followed by -1; the list is in name order afterwards.
     const std::vector<int>& getIdArray();
 

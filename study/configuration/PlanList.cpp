@@ -6,6 +6,8 @@
 #include "StatusCodes.h"
 #include "StudyLinks.h"
 
+#include <span>
+
 namespace {
 
 const DbfFieldDefinition kFields[] = {
@@ -69,10 +71,15 @@ int PlanList::deleteAtRecord(int recordNo)
                                   AssignKind::FreqFunc, AssignKind::RatingCurve, AssignKind::Levee,
                                   AssignKind::StructureModule};
     const std::vector<AssignKind> holders = studyLinks().assignKindsHolding(tested, planId, "PLAN ID", {});
-    if (!holders.empty()) {
-        if (!showCaution(kAskPlan)) return failWith(kStatusReferenced);
-        if (const int rc = studyLinks().removeAssignmentsFrom(removal, holders, StudyList::Plan, planId)) return rc;
-    }
+    if (!holders.empty() && !showCaution(kAskPlan)) return failWith(kStatusReferenced);
+    // The plan's equivalent results are marked before its first removal, so that a delete stopped
+    // at any later step leaves none of them current over results it removed; they go with its
+    // expected-annual-damage results.
+    if (const int rc = studyLinks().markEquivalentResultsOfPlan(planId)) return failWith(rc);
+    const std::span<const AssignKind> order(removal);
+    if (const int rc = studyLinks().removeAssignmentsFrom(order.first(1), holders, StudyList::Plan, planId)) return rc;
+    if (const int rc = studyLinks().deleteEquivalentResultsOfPlan(planId)) return failWith(rc);
+    if (const int rc = studyLinks().removeAssignmentsFrom(order.subspan(1), holders, StudyList::Plan, planId)) return rc;
     return deleteRecordAt(recordNo);
 }
 

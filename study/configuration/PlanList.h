@@ -4,7 +4,7 @@
 // global options).
 //
 // The plans of a study (Plan.dbf). The first plan appended becomes the without-project
-// plan; deleting a plan removes everything assigned to it.
+// plan; deleting a plan removes everything assigned to it, its equivalent results with them.
 
 #include "NamedListTable.h"
 #include "Plan.h"
@@ -20,7 +20,9 @@ public:
     // base structure module for every analysis year.
     [[nodiscard]] int append(Plan& plan);
     [[nodiscard]] int deleteCurrent();
-    // Asks before removing the plan's assignments (56 when refused), then deletes it.
+    // Asks before removing the plan's assignments (56 when refused); marks its equivalent results
+    // out of date, removes its expected-annual-damage results, then its equivalent results, then
+    // its other assignments, and deletes it, stopping at the first step that fails.
     [[nodiscard]] int deleteAtRecord(int recordNo);
     // Sort class 0 for the plan of that id, 1 for every other plan of class 0.
     [[nodiscard]] int markWithoutPlan(int planId);

@@ -350,26 +350,26 @@ StoreOutcome DamageFunctionList::updateDamageFunction(DamageFunction& type)
 int DamageFunctionList::invalidateFunctionsOfType(int typeId, MarkedFunctionKeys* marked)
 {
     StructureList* structures = studyStructureList();
-    if (!structures || !structures->isOpen() || !structures->anyWithId(StructureList::kFilterOccupancyType, typeId))
-        return 0;
-    structures->clearFilters();
-    // The structures of the type alone: the filter takes any id.
-    static_cast<void>(structures->setFilterId(StructureList::kFilterOccupancyType, typeId));
-    // Every structure's functions are marked, each function once; the first step that failed is
-    // passed on.
-    FirstFailure noted;
+    if (!structures || !structures->isOpen()) return 0;
     MarkedFunctionKeys ownKeys;
-    int recordNo = -1;
-    for (int step = structures->first(recordNo); step == 0; step = structures->next(0, recordNo)) {
-        Structure structure;
-        if (const int readRc = structures->readStructureAt(recordNo, structure)) {
-            noted(readRc);
-            continue;
-        }
-        // None when one of its stream, category and module is not set.
-        noted(structures->invalidateOf(structure, true, marked ? marked : &ownKeys));
-    }
-    return noted.code() == 0 ? 0 : failWith(noted.code());
+    // None for a structure one of whose stream, category and module is not set.
+    const int rc = structures->invalidateStructuresWith(StructureList::kFilterOccupancyType, typeId, true,
+                                                        marked ? *marked : ownKeys);
+    return rc == 0 ? 0 : failWith(rc);
+}
+
+StoreOutcome DamageFunctionList::deleteTypeAt(int recordNo)
+{
+    const StoreFailureNotes notes;
+    MarkedFunctionKeys marked;
+    int rc = recordNo > 0 && positionAt(recordNo) == 0 ? 0 : kStatusNoCurrentRecord;
+    const int typeId = rc == 0 && mh_id ? static_cast<int>(f4long(mh_id)) : -1;
+    // What the type's structures counted in goes out of date before the type goes, so that a delete
+    // stopped after its record's write leaves none of it current; a type whose functions could not
+    // be marked is not deleted.
+    if (rc == 0 && typeId > 0) rc = invalidateFunctionsOfType(typeId, &marked);
+    if (rc == 0) rc = deleteRecordAt(recordNo);
+    return notes.outcome(rc == 0 ? 0 : failWith(rc), marked.marksWritten());
 }
 
 bool DamageFunctionList::writesAlike(DamageFunction& first, DamageFunction& second)

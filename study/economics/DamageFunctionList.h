@@ -1,8 +1,9 @@
 #pragma once
 // The occupancy types of a study (OccType.dbf): one record per type with its four depth-damage
 // tables, its damage category, its value ratios and the five error distributions of first-floor
-// elevation and values. Rewriting a type marks the aggregated stage-damage functions that its
-// structures feed out of date first; deleting a structure deletes a direct-dollar type of its own.
+// elevation and values. Rewriting or deleting a type marks the aggregated stage-damage functions
+// that its structures feed out of date first; deleting a structure deletes a direct-dollar type of
+// its own.
 
 #include "DamageFunction.h"
 #include "DbfFileZbDataManager.h"
@@ -53,6 +54,12 @@ public:
     // offered to the user need. The type is cleared first; 31 off the records.
     [[nodiscard]] int readCurrentListEntry(DamageFunction& type);
     [[nodiscard]] int readByName(std::string_view name, DamageFunction& type);
+    // Deletes the type of the record (the occupancy type editor's delete): the aggregated
+    // stage-damage functions its structures count in (at every plan and year whose modules hold
+    // them) are marked out of date first, each once, with the results computed from them; a failed
+    // mark stops the delete. The structures that name the type keep it. The status, and for a
+    // failure whether its marks reached the study and the cause.
+    [[nodiscard]] StoreOutcome deleteTypeAt(int recordNo);
     // Deletes the type of the id when it is direct-dollar; 0 for an id below 1 or another type,
     // 43 when no record has the id.
     [[nodiscard]] int deleteDirectDollarById(int id);

@@ -52,6 +52,21 @@ FunctionMark functionMarkAt(int planId, int yearId, int streamId, int reachId, i
     return found;
 }
 
+// Whether the expected-annual-damage result of the key reads valid (false when there is none, or
+// it is marked not valid). A look, not a step of the store: the last failure stays the store's.
+bool resultValidAt(int planId, int yearId, int streamId, int reachId)
+{
+    DbfFileZbAssignedManager* results = studyLinks().assignManager(AssignKind::EadResult);
+    DbfFileZbDataLookManager* data = results ? results->getDataManager() : nullptr;
+    if (!data || !data->isOpen()) return false;
+    const int keptStatus = lastStatusCode;
+    bool valid = false;
+    if (results->locateAssignmentByIds(planId, yearId, streamId, reachId, -1) == 0)
+        if (FIELD4* validity = data->getFieldHandleByDescription("VALIDITY")) valid = f4long(validity) != 0;
+    lastStatusCode = keptStatus;
+    return valid;
+}
+
 enum Field : int {
     fId = 0, fName, fDesc, fSort, fClass, fNew, fDate, fValid, fOutOfDate, fMeta,
     fYear, fCategory, fStream, fBank, fStation, fCalcReach, fUserReach, fModule, fUseFirstFloor,
@@ -640,11 +655,11 @@ int StructureList::readCurrentStructure(Structure& s)
     return readStructureAt(currentRecordNo(), s);
 }
 
-int StructureList::deleteAt(int recordNo)
+int StructureList::deleteAt(int recordNo, MarkedFunctionKeys* marked)
 {
     Structure s;
     if (const int rc = readStructureAt(recordNo, s)) return rc;
-    if (const int rc = invalidateOf(s, false)) return rc;
+    if (const int rc = invalidateOf(s, false, marked)) return rc;
     return deleteRecordAt(recordNo);
 }
 
@@ -656,13 +671,7 @@ int StructureList::deleteByFilter(int kind, int id)
     if (field < 0) return failWith(kStatusInvalidArgument);
     DATA4* table = getTable();
     if (!table || !handle(field)) return failWith(kStatusFileError);
-    // In the records' order, whatever the list's order.
-    std::vector<long> records;
-    TAG4* selected = d4tagSelected(table);
-    d4tagSelect(table, nullptr);
-    for (int rc = d4top(table); rc == 0 && !d4eof(table); rc = d4skip(table, 1))
-        if (!d4deleted(table) && f4long(handle(field)) == id) records.push_back(d4recNo(table));
-    d4tagSelect(table, selected);
+    const std::vector<long> records = recordsHolding(field, id);
     // The structures of the filter one after the other, each function it counts in marked once:
     // the marks, then the structure's delete mark, written on its own, then its direct-dollar
     // occupancy type. The first step that fails stops the deletes: none is skipped, and none after
@@ -701,6 +710,36 @@ int StructureList::deleteByFilter(int kind, int id)
     return rc == 0 ? 0 : failWith(rc);
 }
 
+std::vector<long> StructureList::recordsHolding(int field, int id)
+{
+    std::vector<long> records;
+    DATA4* table = getTable();
+    if (!table || !handle(field)) return records;
+    TAG4* selected = d4tagSelected(table);
+    d4tagSelect(table, nullptr);
+    for (int rc = d4top(table); rc == 0 && !d4eof(table); rc = d4skip(table, 1))
+        if (!d4deleted(table) && f4long(handle(field)) == id) records.push_back(d4recNo(table));
+    d4tagSelect(table, selected);
+    return records;
+}
+
+int StructureList::invalidateStructuresWith(int kind, int id, bool checkIds, MarkedFunctionKeys& marked)
+{
+    const int field = filterFieldIndex(kind);
+    if (field < 0) return failWith(kStatusInvalidArgument);
+    DATA4* table = getTable();
+    // A table that is not open holds no structure to mark.
+    if (!table || !handle(field)) return 0;
+    // The records first: the marks read other tables between the structures.
+    for (long recordNo : recordsHolding(field, id)) {
+        if (writeChecked(getPath(), [&] { return d4go(table, recordNo); }) != 0) return failWith(kStatusFileError);
+        Structure s;
+        if (const int rc = recordToStructure(s)) return failWith(rc);
+        if (const int rc = invalidateOf(s, checkIds, &marked)) return rc;
+    }
+    return 0;
+}
+
 int StructureList::anyWithId(int kind, int id)
 {
     const int field = filterFieldIndex(kind);
@@ -722,11 +761,15 @@ int MarkedFunctionKeys::mark(int planId, int yearId, int streamId, int reachId, 
     const std::array<int, 5> key{planId, yearId, streamId, reachId, categoryId};
     if (m_marked.count(key) != 0) return 0;
     const FunctionMark before = functionMarkAt(planId, yearId, streamId, reachId, categoryId);
+    // The results are marked before the function, the key's own first.
+    const bool resultValidBefore = before == FunctionMark::Current && resultValidAt(planId, yearId, streamId, reachId);
     const int rc = markAggregatedFunctionOutOfDate(planId, yearId, streamId, reachId, categoryId);
     if (rc == 0) m_marked.insert(key);
-    // A mark that failed may have failed after the function's own record was written.
+    // A mark that failed may have failed after the function's own record was written, or after
+    // the key's result was.
     if ((before == FunctionMark::Current &&
-         (rc == 0 || functionMarkAt(planId, yearId, streamId, reachId, categoryId) == FunctionMark::OutOfDate)) ||
+         (rc == 0 || functionMarkAt(planId, yearId, streamId, reachId, categoryId) == FunctionMark::OutOfDate ||
+          (resultValidBefore && !resultValidAt(planId, yearId, streamId, reachId)))) ||
         (before == FunctionMark::Unknown && rc == 0))
         m_written = true;
     return rc;

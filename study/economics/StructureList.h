@@ -115,10 +115,18 @@ public:
     // 31 (the object unchanged) when the record cannot be reached.
     [[nodiscard]] int readStructureAt(int recordNo, Structure& structure);
     [[nodiscard]] int readCurrentStructure(Structure& structure);
-    [[nodiscard]] int deleteAt(int recordNo);
+    // Marks out of date what the structure of the record counts in (as invalidateOf, each key once
+    // with `marked`), then deletes the record: the failed mark (nothing deleted) or the delete's code.
+    [[nodiscard]] int deleteAt(int recordNo, MarkedFunctionKeys* marked = nullptr);
     [[nodiscard]] int deleteCurrent();
     // Deletes every structure whose field of the kind holds the id (27 for another kind).
     [[nodiscard]] int deleteByFilter(int kind, int id);
+    // Marks out of date, as invalidateOf does (checkIds as there), the aggregated functions every
+    // structure whose field of the kind holds the id counts in, each key once (those of `marked`
+    // passed over): what a change or a delete of that occupancy type or module changes. One walk
+    // of the table in its records' order; the first failed read or mark ends it and is answered
+    // (27 for another kind). The list's position is the caller's to keep.
+    [[nodiscard]] int invalidateStructuresWith(int kind, int id, bool checkIds, MarkedFunctionKeys& marked);
     // 1 when a record holds the id in the field of the kind, else 0.
     [[nodiscard]] int anyWithId(int kind, int id);
     int currentStreamId();
@@ -141,6 +149,9 @@ private:
     FIELD4* handle(int index) const { return index >= 0 && index < kFieldCount ? mh_fields[index] : nullptr; }
     DbfFieldValue* fieldObject(int index) { return getField(m_fieldIndex[index]); }
     [[nodiscard]] int filterFieldIndex(int kind) const;
+    // The live records whose field of that index holds the id, in the records' order (whatever the
+    // list's order).
+    std::vector<long> recordsHolding(int field, int id);
     void invalidateNavigatorList();
     // Walks on from the current record to the first that passes.
     [[nodiscard]] int skipFailing(int rc, int& outPosition);

@@ -157,6 +157,23 @@ int StructureModuleAssignManager::findAssignmentByNames(std::string_view moduleN
                           idOfName(studyLinks().yearList(), yearName));
 }
 
+StoreOutcome StructureModuleAssignManager::deleteModuleAt(int recordNo)
+{
+    const StoreFailureNotes notes;
+    MarkedFunctionKeys marked;
+    StructureModuleData* modules = getModuleData();
+    StructureModule module;
+    int rc = recordNo > 0 ? modules->readAtRecord(recordNo, module) : kStatusNoCurrentRecord;
+    // What the module's structures counted in goes out of date before the module goes (its
+    // assignments, which name the plans and years, stay), so that a delete stopped after its
+    // record's write leaves none of it current.
+    StructureList* structures = studyStructureList();
+    if (rc == 0 && module.getId() > 0 && structures && structures->isOpen())
+        rc = structures->invalidateStructuresWith(StructureList::kFilterModule, module.getId(), false, marked);
+    if (rc == 0) rc = modules->deleteRecordAt(recordNo);
+    return notes.outcome(rc == 0 ? 0 : failWith(rc), marked.marksWritten());
+}
+
 bool StructureModuleAssignManager::moduleHasStructures(int moduleId)
 {
     StructureList* structures = studyStructureList();

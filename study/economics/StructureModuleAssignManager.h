@@ -2,9 +2,10 @@
 // The structure modules of a study with their assignments to plan and analysis year: the module
 // table SgrpData.dbf and the lookup table SgrpLook.dbf (level Y), the base module every study
 // has, and the marking out of date of the aggregated stage-damage functions when the modules
-// of a plan and year change.
+// of a plan and year change or a module is deleted.
 
 #include "DbfFileZbAssignedManager.h"
+#include "StoreOutcome.h"
 #include "StructureModule.h"
 #include "StructureModuleData.h"
 
@@ -65,6 +66,13 @@ public:
 
     // Marks out of date every aggregated stage-damage function of the plan and year.
     [[nodiscard]] int invalidatePlanYear(int planId, int yearId);
+
+    // Deletes the module of the module table's record (the module editor's delete): the aggregated
+    // stage-damage functions its structures count in, at every plan and year it is assigned to,
+    // are marked out of date first, each once, with the results computed from them; a failed mark
+    // stops the delete. Its structures and its assignments stay. The status, and for a failure
+    // whether its marks reached the study and the cause.
+    [[nodiscard]] StoreOutcome deleteModuleAt(int recordNo);
 
     // 1 when at least one module is assigned to the plan and year.
     [[nodiscard]] int checkName(std::string_view planName, std::string_view yearName) override;

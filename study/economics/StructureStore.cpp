@@ -80,3 +80,15 @@ StoredStructure storeStructure(StructureList& structures, DamageFunctionList& ty
         deleteUnusedFunction(types, store.previousFunctionId);
     return stored;
 }
+
+StoreOutcome deleteStructure(StructureList& structures, DamageFunctionList& types, int recordNo)
+{
+    const StoreFailureNotes notes;
+    MarkedFunctionKeys marked;
+    Structure doomed;
+    int rc = structures.readStructureAt(recordNo, doomed);
+    if (rc == 0) rc = structures.deleteAt(recordNo, &marked);
+    StoreOutcome deleted = notes.outcome(rc, marked.marksWritten());
+    if (rc == 0) deleteUnusedFunction(types, doomed.getOccupancyTypeId());
+    return deleted;
+}

@@ -49,3 +49,11 @@ struct StoredStructure : StoreOutcome {
 
 [[nodiscard]] StoredStructure storeStructure(StructureList& structures, DamageFunctionList& types,
                                              Structure& structure, const StructureStore& store);
+
+// Deletes the structure of the record (the structure inventory's delete), in the order that keeps
+// the study whole: the aggregated stage-damage functions it counts in are marked out of date first,
+// each once (a failed mark stops the delete), then its record is deleted, then its own function (a
+// direct-dollar occupancy type), which no structure names any more, so that a failed delete of that
+// one is not told. The status of the structure's delete, and for a failure whether its marks
+// reached the study and the cause.
+[[nodiscard]] StoreOutcome deleteStructure(StructureList& structures, DamageFunctionList& types, int recordNo);

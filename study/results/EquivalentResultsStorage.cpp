@@ -217,17 +217,24 @@ int EquivalentResultsStorage::isOutOfDate(int planId, int reachId)
     return static_cast<int>(f4long(outOfDate));
 }
 
-int EquivalentResultsStorage::markEveryResultNotCurrent()
+int EquivalentResultsStorage::markEveryResultNotCurrent() { return markResultsNotCurrent(-1); }
+
+int EquivalentResultsStorage::markPlanNotCurrent(int planId) { return planId > 0 ? markResultsNotCurrent(planId) : 0; }
+
+int EquivalentResultsStorage::markResultsNotCurrent(int planId)
 {
+    FIELD4* plan = mh_fields[0];
     FIELD4* validity = mh_fields[3];
     FIELD4* outOfDate = getFieldHandleByDescription("OUT OF DATE");
-    if (!m_table || !validity || !outOfDate) return 0;
+    if (!m_table || !plan || !validity || !outOfDate) return 0;
     // Collected first: each mark is a write of its own record.
     std::vector<long> records;
     d4tagSelect(m_table, nullptr);
     int walk = d4top(m_table);
     for (; walk == 0 && !d4eof(m_table); walk = d4skip(m_table, 1))
-        if (!d4deleted(m_table) && (f4long(validity) != 0 || f4long(outOfDate) != 1)) records.push_back(d4recNo(m_table));
+        if (!d4deleted(m_table) && (planId < 1 || f4long(plan) == planId) &&
+            (f4long(validity) != 0 || f4long(outOfDate) != 1))
+            records.push_back(d4recNo(m_table));
     if (walk < 0) return failWith(kStatusFileError);
     for (long record : records) {
         // Both flags go in one write of the record.
@@ -254,4 +261,35 @@ int EquivalentResultsStorage::deleteAll()
     if (flushTable() != 0) return failWith(kStatusFileError);
     // An empty file has nothing to drop; a file of deleted records (a pack refused before) does.
     return d4recCountDo(m_table) > 0 ? pack() : 0;
+}
+
+int EquivalentResultsStorage::deletePlanResults(int planId)
+{
+    FIELD4* plan = mh_fields[0];
+    if (!m_table || !plan || planId < 1) return 0;
+    // Collected first: each delete mark is a write of its own record.
+    std::vector<long> records;
+    d4tagSelect(m_table, nullptr);
+    int walk = d4top(m_table);
+    for (; walk == 0 && !d4eof(m_table); walk = d4skip(m_table, 1))
+        if (!d4deleted(m_table) && f4long(plan) == planId) records.push_back(d4recNo(m_table));
+    if (walk < 0) return failWith(kStatusFileError);
+    if (records.empty()) return 0;
+    // A mark refused is taken back by the engine and ends the delete: the records marked before it
+    // are deleted (no seek finds them), the others keep what they held.
+    for (long record : records) {
+        if (writeChecked(getPath(), [&]() { return d4go(m_table, record); }) != 0) {
+            invalidateList();
+            return failWith(kStatusFileError);
+        }
+        d4delete(m_table);
+        if (writeBackCurrent() != 0) {
+            invalidateList();
+            return failWith(kStatusFileError);
+        }
+    }
+    invalidateList();
+    // The deletes written are made: the pack after them fails none.
+    packAfterDelete();
+    return 0;
 }

@@ -44,11 +44,18 @@ public:
     // Every stored result not marked yet marked not valid and out of date, one write each: 0, or
     // 13 at the first write refused (the results after it keep their marks as they were).
     [[nodiscard]] int markEveryResultNotCurrent();
+    // The same for the stored results of the plan alone (none for a plan id below 1).
+    [[nodiscard]] int markPlanNotCurrent(int planId);
     // Every record marked deleted, one write each, then the table flushed and packed: 0, or 13
     // at the first mark, the flush or the pack refused (the table noted with the system's
     // reason). The records marked before a refusal are deleted (no seek finds them; the next
     // pack drops them), the others keep what they held.
     [[nodiscard]] int deleteAll();
+    // Every record of the plan marked deleted, one write each, then the table packed: 0 once every
+    // mark is written (a pack refused after them is noted in the trace and fails nothing), or 13 at
+    // the first mark refused (the table noted with the system's reason): the records marked
+    // before it are deleted, the others keep what they held.
+    [[nodiscard]] int deletePlanResults(int planId);
 
     [[nodiscard]] int resultsToRecord(EquivalentResults& result);
     [[nodiscard]] int recordToResults(EquivalentResults& result);
@@ -57,6 +64,10 @@ public:
     EquivalentResults& workResult() { return m_work[0]; }
 
 private:
+    // Every stored result (of the plan, for a plan id above 0) not marked yet marked not valid and
+    // out of date, one write each.
+    [[nodiscard]] int markResultsNotCurrent(int planId);
+
     EquivalentResults m_work[2];
     int m_equivRowsField = -1;
     int m_equivTableField = -1;

@@ -222,4 +222,53 @@ inline std::vector<std::string> reportsDiffering(const std::map<std::string, std
     return differing;
 }
 
+// The rows of the reports `shown` (those tabout wrote of a study) that show their figures as current
+// and read otherwise than the same row of `right` (the reports of the study computed again from
+// scratch), each with the row it should read; a report of `right` that `shown` lacks, and one of
+// another number of rows, is named too. A row shows its figures as current unless "+" stands before
+// it, or before the heading of its block ("+Reach: ..."), which holds up to the next such heading.
+inline std::vector<std::string> figuresShownCurrentDiffering(const std::map<std::string, std::string>& shown,
+                                                             const std::map<std::string, std::string>& right)
+{
+    const auto rowsOf = [](const std::string& text) {
+        std::vector<std::string> rows;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = std::min(text.find('\n', at), text.size());
+            rows.push_back(text.substr(at, end - at));
+            at = end + 1;
+        }
+        return rows;
+    };
+    std::vector<std::string> differing;
+    for (const auto& [name, text] : right) {
+        const auto found = shown.find(name);
+        if (found == shown.end()) {
+            differing.push_back(name + ": not written");
+            continue;
+        }
+        const std::vector<std::string> rows = rowsOf(found->second);
+        const std::vector<std::string> rightRows = rowsOf(text);
+        if (rows.size() != rightRows.size()) {
+            differing.push_back(name + ": " + std::to_string(rows.size()) + " rows where computed again " +
+                                std::to_string(rightRows.size()));
+            continue;
+        }
+        // The heading ("Reach:") of the block marked out of date the rows stand in; empty outside one.
+        std::string staleBlock;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const std::string& row = rows[i];
+            const bool marked = row.rfind('+', 0) == 0;
+            const std::string content = marked ? row.substr(1) : row;
+            std::string label = content.substr(0, content.find('\t'));
+            label.erase(label.find_last_not_of(' ') + 1);
+            if (label.size() > 1 && label.back() == ':' && (marked || label == staleBlock))
+                staleBlock = marked ? label : std::string();
+            if (marked || !staleBlock.empty() || row == rightRows[i]) continue;
+            differing.push_back(name + ": \"" + row + "\" shown current where computed again \"" + rightRows[i] +
+                                "\"");
+        }
+    }
+    return differing;
+}
+
 }  // namespace console_test

@@ -9,6 +9,7 @@
 
 #include "AggregateDamageFunction.h"
 #include "DamageReachList.h"
+#include "EquivalentResultsStorage.h"
 #include "PlanList.h"
 #include "StreamList.h"
 #include "StructureList.h"
@@ -24,6 +25,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -84,6 +86,9 @@ std::vector<std::string> keysOnMissingObjects(Study& study)
         check(*data, d4field(data->getTable(), "ID_STREAM"), streams, "stream");
         check(*data, d4field(data->getTable(), "ID_IMPAREA"), reaches, "reach");
     }
+    // The equivalent results go with their plan (a reach's delete marks them).
+    EquivalentResultsStorage& equivalents = *study.mp_equivalentResults;
+    check(equivalents, d4field(equivalents.getTable(), "ID_PLAN"), plans, "plan");
     check(*study.mp_damageReachList, d4field(study.mp_damageReachList->getTable(), "ID_STREAM"), streams, "stream");
     check(*study.mp_structureList, d4field(study.mp_structureList->getTable(), "ID_STREAM"), streams, "stream");
     return missing;
@@ -190,6 +195,31 @@ std::vector<int> computedFunctionsShownCurrent(Study& study, const DeleteCase& c
     return current;
 }
 
+// The equivalent results of the plan still shown current (valid, not out of date), by reach id.
+std::vector<int> equivalentsShownCurrent(Study& study, int planId)
+{
+    DATA4* table = study.mp_equivalentResults->getTable();
+    FIELD4* plan = d4field(table, "ID_PLAN");
+    FIELD4* reach = d4field(table, "ID_IMPAREA");
+    FIELD4* validity = d4field(table, "VALIDITY");
+    FIELD4* outOfDate = d4field(table, "FL_OUTDATD");
+    std::vector<int> current;
+    d4tagSelect(table, nullptr);
+    for (int rc = d4top(table); rc == 0 && !d4eof(table); rc = d4skip(table, 1))
+        if (!d4deleted(table) && f4long(plan) == planId && f4long(validity) != 0 && f4long(outOfDate) == 0)
+            current.push_back(static_cast<int>(f4long(reach)));
+    return current;
+}
+
+// How many expected-annual-damage results name the plan.
+int eadResultsOf(Study& study, int planId)
+{
+    DbfFileZbLookupManager& lookup = *study.mp_theEadResultsAssignedManager->getLookupManager();
+    const std::vector<int> plans =
+        valuesOf(lookup.getTable(), lookup.getKeyFieldHandle(DbfFileZbLookupManager::KeyField::kPlan));
+    return static_cast<int>(std::count(plans.begin(), plans.end(), planId));
+}
+
 void PrintTo(const DeleteCase& c, std::ostream* out) { *out << c.name; }
 
 class DeleteWritePoints : public millcreek::ComputedStudyTest, public ::testing::WithParamInterface<DeleteCase> {};
@@ -270,6 +300,13 @@ TEST_P(DeleteWritePoints, ARefusedWriteLeavesNothingOnAMissingObjectAndTellsADel
                         << "code " << code << ": " << kept.size() << " of " << assignments.size()
                         << " assignments left";
                 }
+                // A plan's delete marks its equivalent results before its first removal: once it
+                // removed anything, none of them is shown current over a result it took.
+                if (kept.size() < assignments.size() && c.keyDescription == std::string("PLAN ID")) {
+                    EXPECT_EQ(equivalentsShownCurrent(left.study(), id), std::vector<int>{})
+                        << "code " << code << ": " << kept.size() << " of " << assignments.size()
+                        << " assignments left";
+                }
             }
             // The stream went only with its reaches and its structures.
             if (gone && c.carriesEveryReachAndStructure) {
@@ -290,6 +327,15 @@ TEST_P(DeleteWritePoints, KilledAtAnyWriteLeavesNothingOnAMissingObjectAndNoCoun
     testsupport::TempFolder folder{"zebdeletes"};
     const fs::path root = folder.path() / "study";
     int id = -1;
+    // The object and the plan's expected-annual-damage results before the delete.
+    int objectId = -1;
+    int eadResultsBefore = 0;
+    {
+        ImportStudy original(s_computed, kStudy);
+        ASSERT_EQ(original.openResult(), 0);
+        objectId = c.idOf(original.study());
+        eadResultsBefore = eadResultsOf(original.study(), objectId);
+    }
     const int writes = testsupport::forEachKillPoint(
         [&] { millcreek::copyStudy(s_computed, root); },
         [&] {
@@ -322,6 +368,10 @@ TEST_P(DeleteWritePoints, KilledAtAnyWriteLeavesNothingOnAMissingObjectAndNoCoun
             if (c.carriesEveryReachAndStructure && c.idOf(left.study()) < 0) {
                 EXPECT_EQ(idsOf(*left.study().mp_damageReachList, "ID_IMPAREA"), std::set<int>{});
                 EXPECT_EQ(idsOf(*left.study().mp_structureList, "ID_STRUCT"), std::set<int>{});
+            }
+            // A plan's equivalent results are not shown current once any of its results went.
+            if (c.keyDescription == std::string("PLAN ID") && eadResultsOf(left.study(), objectId) < eadResultsBefore) {
+                EXPECT_EQ(equivalentsShownCurrent(left.study(), objectId), std::vector<int>{});
             }
         });
     EXPECT_GT(writes, 0);

@@ -453,7 +453,7 @@ TEST_F(InventoryFormTest, DeletingShowsTheStructureBeforeAndTheLastDeletionLeave
     w->IssueCommand("editDeleteRecord");
     EXPECT_EQ(structureCount(), 2);
     EXPECT_EQ(notices.records().back().title, "Delete");
-    EXPECT_EQ(notices.records().back().text, "Delete the structure \"S2\"?\nA damage function of its own is deleted with it.");
+    EXPECT_EQ(notices.records().back().text, "Delete the structure \"S2\"?");
 
     notices.queueAnswers({kit::kAnswerOk});
     w->IssueCommand("editDeleteRecord");

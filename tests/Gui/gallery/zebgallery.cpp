@@ -625,11 +625,18 @@ int main(int argc, char** argv)
             showMessageBox(main, "ZEB Error", messageText(tag, args));
         }
         // The deletes of the plan, stream and damage reach editors that failed after their first
-        // steps: each tells its cause and that what it removed before stays removed.
+        // steps: each tells its cause and that what it removed before stays removed. The deletes
+        // the disk refused in the other editors: nothing changed, or what was computed from the
+        // record marked out of date first.
         const std::pair<const char*, MessageArgs> partialDeletes[] = {
-            {"PlanNotDeleted", {"Levee", statusCodeMessage(kStatusFileError)}},
+            {"PlanNotDeleted", {"Levee", refused("Plan")}},
             {"StreamNotDeleted", {"Bear Creek", statusCodeMessage(kStatusFileError)}},
             {"ReachNotDeleted", {"Lower", statusCodeMessage(kStatusFileError)}},
+            {"CannotDelete", {"Phase2", refused("SgrpData")}},
+            {"CategoryNotDeleted", {"Residential", refused("Category")}},
+            {"ModuleNotDeleted", {"Phase2", refused("SgrpData")}},
+            {"OccupancyTypeNotDeleted", {"COM1", refused("OccType")}},
+            {"StructureNotDeletedMarked", {"B013", refused("STRUCT")}},
         };
         for (const auto& [tag, args] : partialDeletes) {
             whenModalSave<QMessageBox>(QString("Notice-") + tag, [](QMessageBox* box) { box->close(); });

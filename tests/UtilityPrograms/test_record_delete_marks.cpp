@@ -1,0 +1,201 @@
+// A damage category, an occupancy type and a structure module deleted the way their editors delete
+// them, on the demo study computed at every plan and year. The computations take only the
+// categories, occupancy types and modules the study holds, so such a delete changes what was
+// computed from the record's structures (or, for a category, the expected annual damage that
+// counted its damage): every figure tabout then shows current reads as in a copy of the study
+// computed again from scratch, and the lines of tabout and of the commands it names, followed as
+// printed, end at that copy's reports. The programs run in this process.
+
+#include "DamageCategoryList.h"
+#include "DamageFunctionList.h"
+#include "EconCalcParameters.h"
+#include "EconGlobalParameters.h"
+#include "StructureModuleAssignManager.h"
+#include "StructureModuleData.h"
+#include "Study.h"
+
+#include "console_test_support.h"
+#include "in_process_runs.h"
+#include "printed_roads.h"
+#include "test_folders.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace console_test;
+
+const char* const kPlans[] = {"Without", "Levee"};
+const char* const kYears[] = {"2025", "2075"};
+
+// The demo with the structure B041 in a module "NewMod" of its own, assigned to both plans in 2025
+// and to the Levee plan in 2075 (besides the base module, which holds every other structure). With
+// the module at the Without plan alone in 2025, the Levee plan's project performance at B041's
+// reach, measured against the Without plan's target stage there, stays shown current until eadrun
+// of the Without plan stores another target stage; that road is not this test's.
+std::string demoWithNewModule()
+{
+    std::string text = testsupport::readAll(demoFile());
+    const std::size_t line = text.find("\nB041\t");
+    if (line == std::string::npos) return {};
+    // The module is the structure's 29th field (Mod_Name).
+    std::size_t at = line + 1;
+    for (int field = 0; field < 28 && at != std::string::npos; ++field) at = text.find('\t', at) + 1;
+    if (at == std::string::npos || text[at] != '\t') return {};
+    text.insert(at, "NewMod");
+    return text + "\nSM_PLAN\tSM_YEAR\tSM_MODULE\nWithout\t2025\tNewMod\nLevee\t2025\tNewMod\nLevee\t2075\tNewMod\n";
+}
+
+class RecordDeleteMarks : public InTempFolder {
+public:
+    static void SetUpTestSuite() { s_kept = testsupport::makeTempFolder("zebdeletemarks"); }
+    static void TearDownTestSuite()
+    {
+        s_computed.clear();
+        std::error_code ec;
+        fs::remove_all(s_kept, ec);
+    }
+    void SetUp() override
+    {
+        InTempFolder::SetUp();
+        ASSERT_FALSE(s_kept.empty());
+        m_study = (m_dir / "BearCreek").string();
+    }
+
+    int import(const std::string& text)
+    {
+        testsupport::writeFile(m_dir / "records.txt", text);
+        testing::internal::CaptureStdout();
+        const int rc =
+            runDriver(runEconload, {"econload", m_study, "1", (m_dir / "records.txt").string()}, &printed);
+        testing::internal::GetCapturedStdout();
+        return rc;
+    }
+    // A computing program, what it printed kept in printed and added to the log.
+    int program(const std::vector<std::string>& command) { return runComputingLogged(command, printed, log); }
+
+    // stagedmg, eadrun and eqadrun of every plan and year, as make-demo.sh runs them.
+    void computeEverything()
+    {
+        std::vector<std::vector<std::string>> commands;
+        for (const char* year : kYears)
+            for (const char* plan : kPlans) commands.push_back({"stagedmg", m_study, plan, year});
+        for (const char* plan : kPlans)
+            for (const char* year : kYears) commands.push_back({"eadrun", m_study, plan, year});
+        for (const char* plan : kPlans) commands.push_back({"eqadrun", m_study, plan});
+        for (const std::vector<std::string>& command : commands)
+            ASSERT_EQ(program(command), 0) << commandLine(command) << "\n" << printed;
+    }
+
+    // The study made from the text and computed, the expected annual damage with a thousand
+    // simulations; made once for the suite and copied in.
+    void computed(const std::string& text)
+    {
+        ASSERT_FALSE(text.empty());
+        fs::remove_all(m_study);
+        fs::remove(m_study + ".sty");
+        if (const auto kept = s_computed.find(text); kept != s_computed.end()) {
+            replaceStudy(kept->second / "BearCreek", m_study);
+            return;
+        }
+        ASSERT_EQ(createStudyInProcess(m_study), 0);
+        ASSERT_EQ(import(text), 0) << printed;
+        withOpenStudy(m_study, [](Study& study) {
+            EconGlobalParameters& parameters = *study.getEconCalcParams()->getEconParm();
+            parameters.setEadMaxSim(1000);
+            parameters.setEadMinSim(1000);
+            ASSERT_EQ(parameters.writeAndFlush(), 0);
+        });
+        computeEverything();
+        if (HasFatalFailure()) return;
+        const fs::path as = s_kept / ("computed" + std::to_string(s_computed.size()));
+        replaceStudy(m_study, as / "BearCreek");
+        s_computed[text] = as;
+    }
+
+    // The reports of a copy of the study as it stands computed again from scratch; the study is
+    // left as it stood.
+    std::map<std::string, std::string> reportsComputedAgain()
+    {
+        const fs::path aside = m_dir / "aside" / "BearCreek";
+        replaceStudy(m_study, aside);
+        computeEverything();
+        std::map<std::string, std::string> reports;
+        if (!HasFatalFailure()) {
+            EXPECT_EQ(program({"tabout", m_study}), 0) << printed;
+            reports = resultReports(m_study);
+        }
+        replaceStudy(aside, m_study);
+        return reports;
+    }
+
+    static inline fs::path s_kept;
+    static inline std::map<std::string, fs::path> s_computed;
+    std::string m_study;
+    std::string printed;
+    // What every computing program printed, each after its command line.
+    std::string log;
+};
+
+// A record deleted as its editor deletes it, on the computed study made from the text.
+struct DeleteRoad {
+    const char* name;
+    std::function<std::string()> start;
+    std::function<void(Study&)> deleteRecord;
+};
+
+}  // namespace
+
+// Each delete: tabout, right after it, shows current no figure that the copy computed again reads
+// otherwise, and names computations (it ends other than 0); its lines and those of the commands it
+// names, followed as printed, give the reports of that copy.
+TEST_F(RecordDeleteMarks, EveryFigureShownCurrentAfterTheDeleteIsTheStudyComputedAgainAndTheLinesLeadThere)
+{
+    const DeleteRoad roads[] = {
+        {"the damage category Public", [] { return testsupport::readAll(demoFile()); },
+         [](Study& study) {
+             DamageCategoryList& categories = *study.mp_damageCategoryList;
+             ASSERT_EQ(categories.seekName("Public"), 0);
+             ASSERT_EQ(categories.deleteAtRecord(categories.currentRecordNo()), 0);
+         }},
+        {"the occupancy type COM1", [] { return testsupport::readAll(demoFile()); },
+         [](Study& study) {
+             DamageFunctionList& types = *study.mp_damageFunctionList;
+             int record = -1;
+             ASSERT_EQ(types.findRecordByName("COM1", record), 0);
+             ASSERT_EQ(types.deleteTypeAt(record).status, 0);
+         }},
+        {"the structure module NewMod", [] { return demoWithNewModule(); },
+         [](Study& study) {
+             StructureModuleAssignManager& modules = *study.mp_structureModuleAssignedManager;
+             int record = -1;
+             ASSERT_EQ(modules.getModuleData()->findRecordByName("NewMod", record), 0);
+             ASSERT_EQ(modules.deleteModuleAt(record).status, 0);
+         }},
+    };
+    for (const DeleteRoad& road : roads) {
+        SCOPED_TRACE(road.name);
+        log.clear();
+        computed(road.start());
+        if (HasFatalFailure()) return;
+        withOpenStudy(m_study, road.deleteRecord);
+        if (HasFatalFailure()) return;
+        EXPECT_NE(program({"tabout", m_study}), 0) << printed;
+        const std::map<std::string, std::string> shown = resultReports(m_study);
+        const std::map<std::string, std::string> right = reportsComputedAgain();
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(figuresShownCurrentDiffering(shown, right), std::vector<std::string>{});
+        std::string followed;
+        EXPECT_EQ(followPrinted([this](const std::vector<std::string>& next) { return program(next); }, printed,
+                                m_study, {"tabout", m_study}, followed),
+                  0)
+            << followed << printed;
+        EXPECT_EQ(reportsDiffering(resultReports(m_study), right), std::vector<std::string>{}) << followed;
+    }
+}
