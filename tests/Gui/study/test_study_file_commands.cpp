@@ -384,7 +384,8 @@ TEST_F(FileCommandsTest, AFailedCloseIsToldOnEveryPathAndTheLockGoesBack)
 
 // A close the disk refuses is told in one box that names each file it could not write with the
 // system's reason, and says what the study keeps: a table not written back is missing what it
-// could not write; an index file alone behind loses nothing stored.
+// could not write; an index file alone behind loses nothing stored; a window's blank new record
+// the disk would not let go stays, empty, until the next open takes it out.
 TEST_F(FileCommandsTest, AFailedCloseNamesEachFileItCouldNotWriteAndWhatTheStudyKeeps)
 {
     const fs::path demo = makeDemoStudy("Demo");
@@ -418,40 +419,62 @@ TEST_F(FileCommandsTest, AFailedCloseNamesEachFileItCouldNotWriteAndWhatTheStudy
             << told.toStdString();
         EXPECT_FALSE(told.contains("Nothing stored was lost")) << told.toStdString();
     }
-    {
-        // The window's blank new plan is taken out of Plan.dbf as the program quits; the index
-        // file the pack makes, larger than the limit, is refused, and so is the close's.
-        SCOPED_TRACE("an index file alone refused, quitting under a file-size limit");
+    // Quitting under a file-size limit put on after Configure > Plans > New Plan: the window takes
+    // its blank new plan out of Plan.dbf as the program quits. Opened again, the study holds the
+    // plans stored before, with no word.
+    const QString index = QString::fromStdString((demo / "Plan.mdx").string());
+    const QString indexNote = "The index file " + index + " could not be written: File too large. The records of the "
+                              "table " + QString::fromStdString(planTable) +
+                              " are stored; its index is rebuilt from them when the table is next opened.";
+    const struct {
+        const char* what;
+        bool atTheBlankRecord;  // the limit where the blank record begins, else 8000 bytes
+        QString told;
+    } quits[] = {
+        // The delete's mark is written; the index file the pack makes, larger than the limit, is
+        // refused, and so is the close's.
+        {"the pack's index file refused", false,
+         "The study was closed, but not all of its files could be written:\n\n" + indexNote +
+             "\n\nNothing stored was lost: records deleted that a pack could not take out of their table stay in "
+             "it, marked deleted, until its next pack."},
+        // The delete's mark is refused, and again when the close tries it: the blank record stays
+        // until the next open takes it out.
+        {"the blank record's delete refused", true,
+         "The study was closed, but not all of its files could be written:\n\n" + indexNote + "\n\nThe table " +
+             QString::fromStdString(planTable) +
+             " could not be written: File too large. The blank new record a window had added to that table for a "
+             "new entry is still in it, with no name and nothing in it, until the window program next opens the "
+             "study and takes it out.\n\nNothing stored was lost."},
+    };
+    for (const auto& quit : quits) {
+        SCOPED_TRACE(quit.what);
         runWithChooser("fileOpen", {demoFile});
         ASSERT_NE(getStudy(), nullptr);
         RecordEditorDialog* plans = openPlans();
         ASSERT_NE(plans, nullptr);
         plans->IssueCommand("editInsertRecord");
+        ASSERT_EQ(testsupport::records(*getStudy()->mp_planList), (std::vector<std::string>{"Without", "Levee", "<NEW>"}));
+        // The blank record is the table's last, before the end-of-file mark.
+        const rlim_t blankRecordAt = static_cast<rlim_t>(fs::file_size(demo / "Plan.dbf")) - 1 -
+                                     static_cast<rlim_t>(d4recWidth(getStudy()->mp_planList->getTable()));
         notices.clear();
         {
-            const testsupport::FileSizeLimit limit(8000);
+            const testsupport::FileSizeLimit limit(quit.atTheBlankRecord ? blankRecordAt : 8000);
             ASSERT_TRUE(limit.active());
             main->IssueCommand("fileQuit");
             settle();
         }
-        const QString index = QString::fromStdString((demo / "Plan.mdx").string());
-        EXPECT_EQ(notices.texts(),
-                  QStringList{"The study was closed, but not all of its files could be written:\n\nThe index file " +
-                              index + " could not be written: File too large. The records of the table " +
-                              QString::fromStdString(planTable) +
-                              " are stored; its index is rebuilt from them when the table is next opened.\n\n"
-                              "Nothing stored was lost: records deleted that a pack could not take out of their "
-                              "table stay in it, marked deleted, until its next pack."});
+        EXPECT_EQ(notices.texts(), QStringList{quit.told});
+        main = dynamic_cast<MainDialog*>(kit::loadWindow("MainDialog"));
+        ASSERT_NE(main, nullptr);
+        main->Open();
+        notices.clear();
+        runWithChooser("fileOpen", {demoFile});
+        ASSERT_NE(getStudy(), nullptr);
+        EXPECT_EQ(notices.count(), 0) << notices.texts().join("\n").toStdString();
+        EXPECT_EQ(testsupport::records(*getStudy()->mp_planList), (std::vector<std::string>{"Without", "Levee"}));
+        programStudy().close();
     }
-    // Opened again: the plans stored before, with no word.
-    main = dynamic_cast<MainDialog*>(kit::loadWindow("MainDialog"));
-    ASSERT_NE(main, nullptr);
-    main->Open();
-    notices.clear();
-    runWithChooser("fileOpen", {demoFile});
-    ASSERT_NE(getStudy(), nullptr);
-    EXPECT_EQ(notices.count(), 0) << notices.texts().join("\n").toStdString();
-    EXPECT_EQ(testsupport::records(*getStudy()->mp_planList), (std::vector<std::string>{"Without", "Levee"}));
 }
 
 TEST_F(FileCommandsTest, KeptWindowsWithUnsavedEditsAskBeforeTheyAreDroppedOrReplaced)
