@@ -5,7 +5,9 @@
 #include "setup_window_fixture.h"
 
 #include "DbfFileManager.h"
+#include "ListWalk.h"
 #include "NumericsFrame.h"
+#include "Plan.h"
 #include "OpenStudy.h"
 #include "PlanList.h"
 #include "Process.h"
@@ -14,9 +16,12 @@
 #include "WindowTexts.h"
 #include "xbase.h"
 
+#include "killed_at_write.h"
 #include "refused_writes.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <functional>
 #include <string>
 
@@ -475,6 +480,81 @@ TEST_F(FileCommandsTest, AFailedCloseNamesEachFileItCouldNotWriteAndWhatTheStudy
         EXPECT_EQ(testsupport::records(*getStudy()->mp_planList), (std::vector<std::string>{"Without", "Levee"}));
         programStudy().close();
     }
+}
+
+// The close takes out a blank new record an editor left in its table. Refused at any write of the
+// close, or killed at any, the plans table holds the plans stored before, with the blank record or
+// without it, whole: the close's box says the blank record stays exactly where it does, and the
+// window program's next open takes it out.
+TEST_F(FileCommandsTest, ABlankRecordTheCloseTakesOutIsGoneOrStaysWholeAtEveryWrite)
+{
+    const fs::path demo = makeDemoStudy("Blank");
+    const fs::path pristine = studies.path() / "BlankAsMade";
+    fs::copy(demo, pristine, fs::copy_options::recursive);
+    const std::string sty = demo.string() + ".sty";
+    const auto restore = [&] {
+        fs::remove_all(demo);
+        fs::copy(pristine, demo, fs::copy_options::recursive);
+    };
+    // The study open as the window program opens it, with the blank new plan Configure > Plans >
+    // New Plan adds.
+    const auto openWithBlank = [&] {
+        if (programStudy().lock(sty) != 0 || programStudy().make().openAt(demo.string(), sty) != 0) return false;
+        return getStudy()->mp_planList->addBlankRecord() == 0;
+    };
+    const std::vector<std::string> stored = {"Without", "Levee"};
+    const std::vector<std::string> withBlank = {"Without", "Levee", "<NEW>"};
+    // The plans the list walks (a record marked deleted is none of them), in record order.
+    const auto livePlans = [] {
+        std::vector<std::string> names;
+        PlanList& plans = *getStudy()->mp_planList;
+        static_cast<void>(plans.setOrder(-1));
+        for (Plan& plan : readAllEntries<Plan>(plans))
+            names.push_back(plan.getNewRecord() != 0 ? "<NEW>" : plan.getTrimmedName());
+        return names;
+    };
+    // The plans as the next open finds them, the blank one where the close's box said it stays
+    // (where a box was shown); then the window program's open takes it out.
+    const auto reopened = [&](int n, std::optional<bool> toldStays) {
+        SCOPED_TRACE("write " + std::to_string(n));
+        ASSERT_EQ(programStudy().lock(sty), 0);
+        ASSERT_EQ(programStudy().make().openAt(demo.string(), sty), 0);
+        const std::vector<std::string> found = livePlans();
+        EXPECT_TRUE(found == stored || found == withBlank) << testing::PrintToString(found);
+        if (toldStays) {
+            EXPECT_EQ(found == withBlank, *toldStays) << testing::PrintToString(found);
+        }
+        EXPECT_TRUE(programStudy().takeOutBlankRecords().empty());
+        EXPECT_EQ(livePlans(), stored);
+        notices.clear();
+        programStudy().close();
+        EXPECT_EQ(notices.count(), 0) << notices.texts().join("\n").toStdString();
+    };
+    const int refused = testsupport::forEachRefusedWrite(
+        [&] {
+            restore();
+            ASSERT_TRUE(openWithBlank());
+            notices.clear();
+        },
+        [&] { return programStudy().close(); },
+        [&](int n, int) { reopened(n, notices.texts().join("\n").contains("The blank new record")); }, 400, ENOSPC);
+    EXPECT_GT(refused, 0);
+
+    int round = 0;
+    const int killed = testsupport::forEachKillPoint(
+        [&] {
+            restore();
+            ++round;
+        },
+        [&] {
+            // The count starts at the close, not at the opening of the study.
+            xb::writesUntilKilled = 0;
+            if (!openWithBlank()) return false;
+            xb::writesUntilKilled = round;
+            return programStudy().close() == 0;
+        },
+        [&](int n) { reopened(n, std::nullopt); }, 400);
+    EXPECT_GT(killed, 0);
 }
 
 TEST_F(FileCommandsTest, KeptWindowsWithUnsavedEditsAskBeforeTheyAreDroppedOrReplaced)
