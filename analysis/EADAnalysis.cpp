@@ -21,6 +21,7 @@
 #include "RatingCurveAssignManager.h"
 #include "ReachComputation.h"
 #include "StatusCodes.h"
+#include "StoreOutcome.h"
 #include "Study.h"
 #include "StudyParameters.h"
 #include "TextUtil.h"
@@ -29,6 +30,7 @@
 #include "ead/EadWorkers.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -158,13 +160,43 @@ std::string EADAnalysis::describeFailedReaches() const
     std::string text;
     std::size_t count = 0;
     for (std::size_t k = 0; k < m_failedReaches.size(); ++k) {
-        if (m_stoppedByWithout[k]) continue;
+        if (m_stoppedByWithout[k] || m_failedByFiles[k]) continue;
         text += (count++ == 0 ? "" : ", ") + m_failedReaches[k];
         if (!m_failedFrequencyFunctions[k].empty())
             text += " (frequency function \"" + m_failedFrequencyFunctions[k] + "\")";
     }
     if (text.empty()) return {};
     return (count == 1 ? "reach " : "reaches ") + text;
+}
+
+std::string EADAnalysis::describeReachesFailedByFiles() const
+{
+    std::string text;
+    std::size_t count = 0;
+    for (std::size_t k = 0; k < m_failedReaches.size(); ++k)
+        if (m_failedByFiles[k]) text += (count++ == 0 ? "" : ", ") + m_failedReaches[k];
+    if (text.empty()) return {};
+    return (count == 1 ? "reach " : "reaches ") + text;
+}
+
+bool EADAnalysis::couldNotWrite(const std::string& path) const
+{
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(path, ec);
+    if (ec) full = path;
+    return std::find(m_pathsNotWritten.begin(), m_pathsNotWritten.end(), full.lexically_normal().string()) !=
+           m_pathsNotWritten.end();
+}
+
+int EADAnalysis::finishRun(int code, long unwrittenNotesAtStart)
+{
+    m_filesNotWritten = damagedFileMessages();
+    m_pathsNotWritten.clear();
+    for (const zebos::UnwrittenFile& file : zebos::unwrittenFilesNotedSince(unwrittenNotesAtStart)) {
+        m_filesNotWritten.push_back(fileNotWrittenText(file.path.string(), file.error));
+        m_pathsNotWritten.push_back(file.path.lexically_normal().string());
+    }
+    return code != 0 ? failWith(code) : 0;
 }
 
 std::string EADAnalysis::describeReachesStoppedByWithout() const
@@ -216,12 +248,19 @@ int EADAnalysis::calculateExpectedDamage(std::string_view planName, std::string_
     m_failedReaches.clear();
     m_failedFrequencyFunctions.clear();
     m_stoppedByWithout.clear();
+    m_failedByFiles.clear();
+    m_filesNotWritten.clear();
+    m_pathsNotWritten.clear();
     m_withoutPlan = study->mp_studyParameters ? trimmedTrailingBlanks(study->mp_studyParameters->getWithoutPlanName())
                                               : std::string();
     m_year = year;
     m_failureCauses.clear();
     m_failedCheck.clear();
     int code = 0;
+    // The files the run cannot write are told with it: the notes of the study's tables made while
+    // it runs are kept apart from earlier ones (a table refused before is noted again), those of
+    // the logs and numerics files counted from here.
+    const StoreFailureNotes tableNotes;
     const long notesAtStart = zebos::unwrittenFileNotes();
 
     StudyLogs& logs = study->logs();
@@ -272,7 +311,7 @@ int EADAnalysis::calculateExpectedDamage(std::string_view planName, std::string_
     if (code != 0) {
         logs.warnings().flush();
         logs.warnings().close();
-        return failWith(code);
+        return finishRun(code, notesAtStart);
     }
 
     const int keptFilter = reachList.getStreamFilter();
@@ -297,7 +336,7 @@ int EADAnalysis::calculateExpectedDamage(std::string_view planName, std::string_
     if (marking.code() != 0) {
         logs.warnings().close();
         static_cast<void>(reachList.setStreamFilter(keptFilter));
-        return failWith(marking.code());
+        return finishRun(marking.code(), notesAtStart);
     }
 
     // The reaches the workers compute are gathered here first, in reach order; a reach that cannot
@@ -379,6 +418,7 @@ int EADAnalysis::calculateExpectedDamage(std::string_view planName, std::string_
             m_failedReaches.push_back(reachName);
             m_failedFrequencyFunctions.push_back(computation.frequencyName);
             m_stoppedByWithout.push_back(computation.withoutResultMissing);
+            m_failedByFiles.push_back(rc == kStatusFileError);
             result = rc;
         } else {
             log.writeLine("\nCalculation successful for " + names);
@@ -391,6 +431,5 @@ int EADAnalysis::calculateExpectedDamage(std::string_view planName, std::string_
     static_cast<void>(reachList.setStreamFilter(keptFilter));
     // A file the run could not write (a numerics file, a log) fails it, whatever else failed.
     if (zebos::unwrittenFileNotes() != notesAtStart) result = kStatusFileError;
-    if (result != 0) failWith(result);
-    return result;
+    return finishRun(result, notesAtStart);
 }

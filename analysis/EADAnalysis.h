@@ -92,8 +92,20 @@ public:
     const std::vector<std::string>& getFailedReaches() const { return m_failedReaches; }
     // The same reaches as a line names them, each with its frequency function: "reach Lower
     // (frequency function "Flow 2")", "reaches Lower (...), Upper (...)"; empty when none failed.
-    // A reach stopped by the "Without" plan's result is not among them.
+    // A reach stopped by the "Without" plan's result is not among them, nor one whose result was
+    // not stored because a file could not be written (its functions are not the cause).
     std::string describeFailedReaches() const;
+    // The reaches whose result was not stored because a file could not be written while they
+    // were computed (a numerics file, the results table): "reach Lower", "reaches Lower, Upper";
+    // empty when none.
+    std::string describeReachesFailedByFiles() const;
+    // The files the last calculateExpectedDamage could not write, each with the system's reason:
+    // the study's tables first ("The table PATH.dbf could not be written: REASON.", and a table
+    // it found damaged), then the logs and numerics files ("The file PATH could not be written:
+    // REASON."), each once; empty when it wrote every file.
+    const std::vector<std::string>& getFilesNotWritten() const { return m_filesNotWritten; }
+    // Whether the file (a log, a numerics file) is among them.
+    bool couldNotWrite(const std::string& path) const;
     // The line naming the reaches the last calculateExpectedDamage stopped at because the result of
     // the "Without" plan of the year there, which gives a reach without a levee its target stage, is
     // missing or out of date; empty when it stopped at none.
@@ -141,6 +153,10 @@ private:
     // reach is ready for a worker; otherwise it is gathered again in its turn.
     bool prepareAhead(ReachComputation& reach);
     int storeReachResult(ReachComputation& reach);
+    // The end of a calculateExpectedDamage: the files it could not write since it started are
+    // kept for getFilesNotWritten; answers the code (stored as the last status code when not 0).
+    // The table notes are those made since the run's StoreFailureNotes.
+    int finishRun(int code, long unwrittenNotesAtStart);
 
     // The warning-message log of the study, opened for appending by the driver.
     FileOutStream* warnings();
@@ -165,6 +181,9 @@ private:
     std::vector<std::string> m_failedReaches;
     std::vector<std::string> m_failedFrequencyFunctions;  // beside m_failedReaches
     std::vector<bool> m_stoppedByWithout;                 // beside m_failedReaches
+    std::vector<bool> m_failedByFiles;                    // beside m_failedReaches
+    std::vector<std::string> m_filesNotWritten;
+    std::vector<std::string> m_pathsNotWritten;           // the files of m_filesNotWritten that are no table
     std::string m_withoutPlan, m_year;                    // of the last calculateExpectedDamage
     std::vector<std::string> m_failureCauses;
     std::string m_failedCheck;

@@ -106,10 +106,12 @@ std::string systemReason(int systemError)
     return systemError != 0 ? zebos::fileErrorText(systemError) : "the write failed";
 }
 
-void noteFileNotWritten(const std::string& path, int systemError)
+std::string fileNotWrittenText(const std::string& path, int systemError)
 {
-    noteDamagedFile("The file " + path + " could not be written: " + systemReason(systemError) + ".");
+    return "The file " + path + " could not be written: " + systemReason(systemError) + ".";
 }
+
+void noteFileNotWritten(const std::string& path, int systemError) { noteDamagedFile(fileNotWrittenText(path, systemError)); }
 
 void noteTableNotWritten(const std::string& tablePath, int systemError)
 {

@@ -39,6 +39,8 @@ std::string systemReason(int systemError);
 
 // "The file PATH could not be written: REASON." with the system's reason for the error number
 // (a generic reason for 0).
+std::string fileNotWrittenText(const std::string& path, int systemError);
+// The same text, noted.
 void noteFileNotWritten(const std::string& path, int systemError);
 // "The table PATH.dbf could not be written: REASON." (the table, its memo or its index file).
 void noteTableNotWritten(const std::string& tablePath, int systemError);

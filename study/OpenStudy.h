@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class Study;
 
@@ -25,14 +26,21 @@ public:
     Study& make();
 
     // Closes the open study (its parameters stored, every table written back), deletes it and
-    // empties the slot; the lock goes back. A close that fails is told in one notice naming each
-    // file it could not write with the system's reason: what it could not write is not in its
-    // tables, or, where only index files were behind, nothing stored was lost. Answers the close's
-    // code; 0 when no study was open.
+    // empties the slot; the lock goes back. A blank new record a record editor left in its list
+    // (its own delete refused as it closed) is taken out first. A close that fails, or a blank
+    // record it cannot take out, is told in one notice naming each file it could not write with
+    // the system's reason: what it could not write is not in its tables, or, where only index
+    // files were behind, nothing stored was lost (a blank record stays until the next open takes
+    // it out). Answers the close's code; 0 when no study was open.
     int close();
     // The same, with the lock held until the step has run after the close (the study's files
     // deleted, so that no other program starts on them meanwhile).
     int close(const std::function<void()>& whileLocked);
+
+    // Takes out of the open study's lists the blank new records the record editors add while they
+    // wait for a new entry (none is there while no editor is open, unless an editor could not
+    // take its own out): the note of each one the disk refused, with the system's reason.
+    std::vector<std::string> takeOutBlankRecords();
 
 private:
     StudyLock m_lock;

@@ -295,7 +295,8 @@ int StructureInventoryDialog::ShowForm()
 int StructureInventoryDialog::ShowTable()
 {
     if (!ChangesMayBeLost()) return 1;
-    if (TableShown()) return 1;
+    // A table whose load was stopped is loaded again.
+    if (TableShown() && m_grid->IsLoaded()) return 1;
     SetNewMode(0);
     ShowPage(m_tablePage);
     if (!LoadTable()) return 1;

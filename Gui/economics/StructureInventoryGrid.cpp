@@ -202,6 +202,8 @@ StructureInventoryGrid::~StructureInventoryGrid() = default;
 void StructureInventoryGrid::Prepare()
 {
     if (!m_grid) {
+        m_canceledNote = m_editor.FindItem("TableCanceled");
+        if (m_canceledNote) m_canceledNote->hide();
         m_grid = Table::FromTag(m_editor, "StructureTable");
         m_grid->SetColumnCount(kColumnCount);
         m_grid->SetRowTitleFont(-1, QFont("Arial"));
@@ -337,6 +339,8 @@ bool StructureInventoryGrid::LoadTable()
     m_grid->GetCellView()->clearSelection();
     m_grid->SetRowCount(0);
     m_markedRows.clear();
+    m_loaded = false;
+    if (m_canceledNote) m_canceledNote->hide();
     if (Study* study = getStudy()) {
         const QString money = QString::fromStdString(study->mp_studyParameters->getMonetaryUnits());
         const QString distance = distanceUnitsText();
@@ -385,6 +389,9 @@ bool StructureInventoryGrid::LoadTable()
     }
     if (cancelled) {
         m_grid->SetRowCount(0);
+        // Told on the page too: a progress window closed says nothing, and one that says it may
+        // be closed before the page is read.
+        if (m_canceledNote) m_canceledNote->show();
         if (progressShown()) {
             progress->SetMessage("** Table Canceled **");
             kit::letEventsThrough();
@@ -398,6 +405,7 @@ bool StructureInventoryGrid::LoadTable()
     m_markedRows.clear();
     m_selectedRow = -1;
     m_loadingTable = false;
+    m_loaded = !cancelled;
     m_editor.CanClose(0);
     m_editor.UpdateCommandStates();
     trace("Leaving StructureInventoryDialog::LoadTable()");

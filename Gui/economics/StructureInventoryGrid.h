@@ -16,6 +16,7 @@ class QEvent;
 class QMenu;
 class QObject;
 class QPoint;
+class QWidget;
 class Structure;
 class StructureInventoryDialog;
 class StructureNameDlg;
@@ -42,9 +43,12 @@ public:
     int Store();
     int Revert();
     // Every structure that passes the filters, in the sort order, under a progress window whose
-    // Cancel empties the grid (and so does closing it while the table loads). False when the
-    // editor went in the events let through meanwhile: its caller then touches nothing of it.
+    // Cancel empties the grid (and so does closing it while the table loads); a load stopped so
+    // is told on the page ("TableCanceled") until a load ends. False when the editor went in the
+    // events let through meanwhile: its caller then touches nothing of it.
     [[nodiscard]] bool LoadTable();
+    // Whether the grid holds the rows of a load that ran to its end (not stopped, none yet).
+    bool IsLoaded() const { return m_loaded; }
     void FillRow(int row, Structure& structure, const GridLookups& lookups);
     // Stores one marked row: 0 when stored or not marked, 2 for a row outside the grid or without
     // a name, 7 when the user keeps a direct function, else the failing step's status.
@@ -96,6 +100,8 @@ private:
     StructureNameDlg* m_nameWindow = nullptr;
     std::set<int> m_markedRows;
     int m_selectedRow = -1;
+    QWidget* m_canceledNote = nullptr;  // "TableCanceled" on the page
     bool m_loadingTable = false;
+    bool m_loaded = false;
     bool m_rowLeavePending = false;
 };

@@ -83,28 +83,43 @@ void EquivalAnnualDamgDialog::fillTable()
         plans = readAllEntries<Plan>(planList);
     }
     const std::vector<DamageReach> reaches = readEveryReach(*study);
-    EquivalentResultsStorage* results = study->mp_equivalentResults.get();
     m_table->SetRowCount(static_cast<int>(plans.size()));
     int row = 0;
     for (const Plan& plan : plans) {
         m_table->SetCellText(row, kPlan, QString::fromStdString(trimmedTrailingBlanks(plan.getName())));
         m_table->SetCellText(row, kDescription, QString::fromStdString(trimmedTrailingBlanks(plan.getDescription())));
-        std::string date;
-        bool done = true;
-        for (const DamageReach& reach : reaches) {
-            if (!results || results->isInvalid(plan.getId(), reach.getId())) {
-                done = false;
-                continue;
-            }
-            // A result whose date cannot be read is not shown as done.
-            if (results->getResultDate(plan.getId(), reach.getId(), date) != 0 ||
-                results->isOutOfDate(plan.getId(), reach.getId()))
-                done = false;
-        }
-        m_table->SetCellText(row, kDone, checkText(done));
-        m_table->SetCellText(row, kDate, done ? QString::fromStdString(date) : QString(""));
+        showStoredState(row, plan.getId(), reaches);
         ++row;
     }
+}
+
+void EquivalAnnualDamgDialog::showStoredState(int row, int planId, const std::vector<DamageReach>& reaches)
+{
+    Study* study = getStudy();
+    EquivalentResultsStorage* results = study ? study->mp_equivalentResults.get() : nullptr;
+    std::string date;
+    bool done = planId >= 0;
+    for (const DamageReach& reach : reaches) {
+        if (!results || results->isInvalid(planId, reach.getId())) {
+            done = false;
+            continue;
+        }
+        // A result whose date cannot be read is not shown as done.
+        if (results->getResultDate(planId, reach.getId(), date) != 0 || results->isOutOfDate(planId, reach.getId()))
+            done = false;
+    }
+    m_table->SetCellText(row, kDone, checkText(done));
+    m_table->SetCellText(row, kDate, done ? QString::fromStdString(date) : QString(""));
+}
+
+void EquivalAnnualDamgDialog::readRowStates()
+{
+    Study* study = getStudy();
+    if (!study || !study->mp_planList) return;
+    const std::vector<DamageReach> reaches = readEveryReach(*study);
+    for (int row = 0; row < m_table->GetRowCount(); ++row)
+        showStoredState(row, study->mp_planList->findIdByName(m_table->FindCellText(row, kPlan).toStdString()),
+                        reaches);
 }
 
 int EquivalAnnualDamgDialog::ComputeCmd()
@@ -139,6 +154,8 @@ int EquivalAnnualDamgDialog::ComputeCmd()
             resultsLeft = messageText("EquivalentResultsNotAllDeleted");
         else if (deleted == StudyParameters::EquivalentResultsDelete::Made && hadResults)
             resultsLeft = messageText("EquivalentResultsDeleted");
+        // The rows show what the study holds now: the results the new values deleted are gone.
+        if (deleted != StudyParameters::EquivalentResultsDelete::None) readRowStates();
         kit::beep();
         showMessageBox(this, "zeb Error",
                        messageText("PeriodAndRateNotStored",

@@ -7,6 +7,9 @@
 
 #include "WindowBases.h"
 
+#include <vector>
+
+class DamageReach;
 class RemainingWidthColumn;
 class RowSelectionRule;
 class Table;
@@ -27,6 +30,11 @@ public:
 
 private:
     void fillTable();
+    // The done mark and date of the row's plan (of the id) as its stored results at the reaches
+    // give them.
+    void showStoredState(int row, int planId, const std::vector<DamageReach>& reaches);
+    // The done marks and dates of every row read again from the study; rows and selection stay.
+    void readRowStates();
 
     Table* m_table = nullptr;
     TextItem* m_projectLife = nullptr;

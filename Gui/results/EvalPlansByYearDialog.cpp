@@ -247,6 +247,15 @@ int EvalPlansByYearDialog::ComputeCmd()
             // The reaches the "Without" plan's result stopped, which the step below names.
             if (const std::string stopped = analysis->describeReachesStoppedByWithout(); !stopped.empty())
                 tell(toQt(stopped));
+            // The files the run could not write, each with the system's reason, and the reaches
+            // left without a result by them (their functions are not the cause).
+            if (const std::vector<std::string>& files = analysis->getFilesNotWritten(); !files.empty()) {
+                QStringList lines;
+                for (const std::string& file : files) lines << toQt(file);
+                if (const std::string reaches = analysis->describeReachesFailedByFiles(); !reaches.empty())
+                    lines << messageText("EadReachesNotStoredForFiles", {reaches});
+                tell(lines.join("\n"));
+            }
             // The step that makes the inputs complete and current again, and what it replaces.
             const std::string step = eadFailureStep(StepAudience::Window, getStudy()->getDirectory(), plan, year, code,
                                                     EadRunOptions{uncertainty, chance, residual});
@@ -254,9 +263,9 @@ int EvalPlansByYearDialog::ComputeCmd()
             showMessageBox(this, "zeb Error", message);
             kit::beep();
         }
-        // The outcome alone would hide what the run noted on its way.
-        if (const int lines = analysis->getWarningLineCount(); lines > 0) {
-            const std::string log = getStudy() ? getStudy()->logs().warnings().getPath() : std::string();
+        // The outcome alone would hide what the run noted on its way (in a log the disk took).
+        const std::string log = getStudy() ? getStudy()->logs().warnings().getPath() : std::string();
+        if (const int lines = analysis->getWarningLineCount(); lines > 0 && !analysis->couldNotWrite(log)) {
             status->AppendText(messageText("EadWarningsWritten", {lines, log}));
             status->Redraw();
         }

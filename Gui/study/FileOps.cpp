@@ -253,6 +253,9 @@ void openStudyApply(MainDialog& main, const QString& chosen)
         rc = programStudy().make().openAt(paths.studyFolder.toStdString(), paths.studyFile.toStdString());
     }
     if (rc == 0) {
+        // A blank new record an editor could not take out when the study last closed goes now (one
+        // the disk still refuses stays, and the close tells it again).
+        static_cast<void>(programStudy().takeOutBlankRecords());
         main.SetStudyPaths(paths.studyFile, paths.studyFolder);
         main.SetStudyCommands(true);
         main.UpdateStudyItems();
@@ -274,6 +277,7 @@ void openStudyApply(MainDialog& main, const QString& chosen)
         // The study that was open before comes back; when it cannot, none is open.
         useNumericsFolderOf(previousFile);
         if (programStudy().make().openAt(previousFolder.toStdString(), previousFile.toStdString()) == 0) {
+            static_cast<void>(programStudy().takeOutBlankRecords());
             main.SetStudyPaths(previousFile, previousFolder);
             main.SetStudyCommands(true);
             main.UpdateStudyItems();

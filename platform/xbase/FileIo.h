@@ -103,6 +103,9 @@ inline std::atomic<int> refusedWriteError{0};
 // For tests, a disk that stops taking writes: set to n above 0, the n-th write from then on and
 // every one after it fail, moving no byte, until it is set to 0 again.
 inline std::atomic<int> writesUntilDiskFails{0};
+// For tests, a write torn part way: set to n above 0, the n-th positional write from then on (one
+// the settings above let through) moves the first half of its bytes and fails, and it is 0 again.
+inline std::atomic<int> writesUntilTorn{0};
 // For crash tests, a process killed at a write: set to n above 0, the process ends by SIGKILL
 // at the n-th write from then on, before that write moves a byte.
 inline std::atomic<int> writesUntilKilled{0};
@@ -124,6 +127,12 @@ inline std::atomic<int> writesUntilKilled{0};
 
 [[nodiscard]] inline int pwriteAll(int fd, const void* p, size_t n, long long off, int failCode) {
     if (!writeGoesThrough()) return failCode;
+    if (writesUntilTorn.load(std::memory_order_relaxed) > 0 && writesUntilTorn.fetch_sub(1) == 1) {
+        // Half of the bytes reach the file (as many as it takes), then the write fails.
+        const ssize_t moved = n / 2 > 0 ? ::pwrite(fd, p, n / 2, off) : 0;
+        static_cast<void>(moved);
+        return failCode;
+    }
     const auto* c = static_cast<const char*>(p);
     while (n > 0) {
         ssize_t r = ::pwrite(fd, c, n, off);

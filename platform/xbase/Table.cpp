@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -229,8 +230,18 @@ int DATA4::storeRecord(const std::vector<char>* stored) {
 int DATA4::writeRecordOrPutBack(uint32_t r, const char* record, const char* stored) {
     const int rc = dbf.writeRecord(r, record);
     if (rc == 0) return 0;
+    // The failed write's reason is the one told, whatever the put-back meets.
+    const int reason = errno;
     // A write that failed part way may have torn the record: its stored bytes go back.
-    return dbf.writeRecord(r, stored) == 0 ? rc : e4restore;
+    bool putBack = dbf.writeRecord(r, stored) == 0;
+    if (!putBack) {
+        // A write that failed before it moved a byte (one past a file-size limit, as its put-back)
+        // left the record as it was.
+        std::vector<char> held(size_t(dbf.recordLength()));
+        putBack = dbf.readRecord(r, held.data()) == 0 && std::memcmp(held.data(), stored, held.size()) == 0;
+    }
+    errno = reason;
+    return putBack ? rc : e4restore;
 }
 
 int DATA4::writeBack() {

@@ -75,7 +75,8 @@ struct DATA4 {
     // written are free again when its write fails (their fields stay changed, to be written again).
     int storeRecord(const std::vector<char>* stored);
     // Writes record r; when that fails the stored bytes are put back (the failed write may have
-    // torn it), and when that fails too, e4restore.
+    // torn it), and when that fails too and the record does not read as stored, e4restore. The
+    // failed write's errno is kept.
     int writeRecordOrPutBack(uint32_t r, const char* record, const char* stored);
     // Each tag's entry for a record in the index's fixed-width form; null where the tag's filter
     // leaves the record out. Valid until the next call.

@@ -53,6 +53,25 @@ public:
     EngineWritesRefusedFrom& operator=(const EngineWritesRefusedFrom&) = delete;
 };
 
+// The engine's n-th positional write from now (n above 0) moves half of its bytes and fails, as a
+// write cut short; with thenEveryWrite, every write after it fails too (the put-back of what it
+// tore among them).
+class TornEngineWrite {
+public:
+    explicit TornEngineWrite(int n, bool thenEveryWrite = false)
+    {
+        xb::writesUntilTorn = n;
+        if (thenEveryWrite) xb::writesUntilDiskFails = n + 1;
+    }
+    ~TornEngineWrite()
+    {
+        xb::writesUntilTorn = 0;
+        xb::writesUntilDiskFails = 0;
+    }
+    TornEngineWrite(const TornEngineWrite&) = delete;
+    TornEngineWrite& operator=(const TornEngineWrite&) = delete;
+};
+
 // The operation with the engine's n-th write from now refused: that write alone, or (fromThenOn)
 // it and every one after it.
 inline void withWriteRefused(int n, bool fromThenOn, const std::function<void()>& op)

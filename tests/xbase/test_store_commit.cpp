@@ -326,8 +326,10 @@ TEST_F(StoreCommitTest, AWriteThatCannotBePutBackGivesItsOwnCode) {
     // A store's failed write is put back: the record's stored bytes, an append's end of the table
     // file (its end-of-file mark where it was, the file cut after it), and the store gives the
     // write's code. When the disk takes no write from there on, the put-back fails too and the
-    // table may be damaged; an append refused at its record's write moved no byte, and its table
-    // file ends as it did. Either way the table reads as before and then takes the store.
+    // table may be damaged where the failed write moved bytes (a record write torn part way, an
+    // append's count after its record); a write refused before it moved a byte (a rewrite's or an
+    // append's record write) left the table as it was, and the store gives the write's code.
+    // Either way the table reads as before and then takes the store.
     enum Store { Rewrite, Append };
     enum Write { RecordWrite, CountWrite };
     struct Case {
@@ -336,10 +338,13 @@ TEST_F(StoreCommitTest, AWriteThatCannotBePutBackGivesItsOwnCode) {
         Write refused;
         bool everyWriteAfter;  // the disk takes no write from the refused one on
         int code;
+        bool torn = false;     // the refused write moves half of its bytes
     };
     const Case cases[] = {
         {"a rewrite's record write refused", Rewrite, RecordWrite, false, e4write},
-        {"a rewrite's record write and every one after it refused", Rewrite, RecordWrite, true, e4restore},
+        {"a rewrite's record write and every one after it refused", Rewrite, RecordWrite, true, e4write},
+        {"a rewrite's record write torn", Rewrite, RecordWrite, false, e4write, true},
+        {"a rewrite's record write torn and every one after it refused", Rewrite, RecordWrite, true, e4restore, true},
         {"an append's record write refused", Append, RecordWrite, false, e4write},
         {"an append's record write and every one after it refused", Append, RecordWrite, true, e4write},
         {"an append's count refused", Append, CountWrite, false, e4write},
@@ -373,7 +378,10 @@ TEST_F(StoreCommitTest, AWriteThatCannotBePutBackGivesItsOwnCode) {
         ASSERT_NE(d, nullptr);
         const int write = c.store == Rewrite ? 1 : c.refused == RecordWrite ? appendWrites - 1 : appendWrites;
         int rc = 0;
-        if (c.everyWriteAfter) {
+        if (c.torn) {
+            const testsupport::TornEngineWrite torn(write, c.everyWriteAfter);
+            rc = store(d, c.store);
+        } else if (c.everyWriteAfter) {
             const testsupport::EngineWritesRefusedFrom refused(write);
             rc = store(d, c.store);
         } else {

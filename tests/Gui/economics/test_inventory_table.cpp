@@ -90,6 +90,8 @@ TEST_F(InventoryTableTest, CancellingTheLoadEmptiesTheGrid)
     EXPECT_EQ(seen->FindItem<QLabel>("DialogLabel")->text(), "** Table Canceled **");
     EXPECT_FALSE(w->IsModified());
     seen->IssueCommand("CloseButton");
+    // The page keeps saying so once the progress window is gone.
+    EXPECT_TRUE(w->FindItem<QLabel>("TableCanceled")->isVisible());
 }
 
 // The events a loading table lets through (the gauge's passes) may close its progress window or
@@ -121,10 +123,20 @@ TEST_F(InventoryTableTest, AWindowThatGoesWhileTheTableLoadsIsNotTouchedAgain)
         showTable(w);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(closed);
-        // As a Cancel ends it: the grid empty, the editor unchanged and at work.
+        // As a Cancel ends it: the grid empty, the editor unchanged and at work, and the page says
+        // that the load was stopped.
         EXPECT_EQ(w->GetTable()->GetRowCount(), 0);
         EXPECT_FALSE(w->IsModified());
         EXPECT_TRUE(w->IsOpen());
+        auto* canceled = w->FindItem<QLabel>("TableCanceled");
+        ASSERT_NE(canceled, nullptr);
+        EXPECT_TRUE(canceled->isVisible());
+        EXPECT_TRUE(canceled->text().startsWith("** Table Canceled **")) << canceled->text().toStdString();
+        EXPECT_TRUE(canceled->text().contains("View > Table")) << canceled->text().toStdString();
+        // View > Table, as the page says, loads it again.
+        w->IssueCommand("TableCmd");
+        EXPECT_EQ(w->GetTable()->GetRowCount(), 90);
+        EXPECT_FALSE(canceled->isVisible());
         w->IssueCommand("sortName");
         EXPECT_EQ(w->GetTable()->GetRowCount(), 90);
         w->IssueCommand("fileClose");

@@ -696,6 +696,20 @@ int main(int argc, char** argv)
                            QString::fromStdString(eadStep(StepAudience::Window, studyDirectory, "Levee", "2075",
                                                           "missing or out of date", EadRunOptions{0})));
     }
+    // A row whose files the disk refused: each file with the system's reason, and the reaches left
+    // without a result.
+    {
+        kit::MessageBoxRunner shown;
+        kit::ScopedNoticeRunner showing(shown);
+        whenModalSave<QMessageBox>("Notice-EadFilesNotWritten", [](QMessageBox* box) { box->close(); });
+        const std::string folder = QFileInfo(styFile).absolutePath().toStdString();
+        QString text = statusCodeMessage(kStatusFileError) + "\n";
+        const std::string files[] = {folder + "/zeblog.txt", folder + "/Zeb_ead.txt",
+                                     paths.studyFolder.toStdString() + "/Zeb_WarningMsg.txt"};
+        for (const std::string& file : files) text += "\n" + QString::fromStdString(fileNotWrittenText(file, EFBIG));
+        text += "\n" + messageText("EadReachesNotStoredForFiles", {"reaches Lower, Middle, Upper"});
+        showMessageBox(main, "zeb Error", text);
+    }
     // A function wspget built that is out of date: the window program lets go of the study first.
     OutOfDateBuiltFunction built;
     built.name = "W25L";
@@ -956,6 +970,14 @@ int main(int argc, char** argv)
         for (kit::Window* window : kit::openWindows())
             if (qobject_cast<ProgressDialog*>(window)) window->Close();
         save(inventory, "StructureInventory-table");
+        // A load whose progress window was closed: the page says so.
+        QTimer::singleShot(0, [] {
+            for (kit::Window* window : kit::openWindows())
+                if (auto* loading = qobject_cast<ProgressDialog*>(window)) loading->IssueCommand("CloseButton");
+        });
+        inventory->IssueCommand("sortID");
+        save(inventory, "StructureInventory-tableCanceled");
+        inventory->IssueCommand("TableCmd");
         inventory->GetDirectMenu()->popup(inventory->mapToGlobal(QPoint(200, 200)));
         settle();
         save(inventory->GetDirectMenu(), "StructureInventory-directMenu");

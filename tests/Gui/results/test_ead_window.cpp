@@ -27,11 +27,14 @@
 #include "YearList.h"
 #include "xbase.h"
 #include "test_folders.h"
+#include "refused_writes.h"
 
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 
+#include <fstream>
 #include <map>
+#include <sstream>
 
 using namespace testsupport;
 
@@ -484,32 +487,93 @@ TEST_F(EadWindowTest, AnOutOfDateStageDamageFunctionSendsTheUserToTheStageDamage
 
 // A numerics log the disk does not take (a full disk stands behind it): the row fails with the code
 // of a file error and its text, each reach's line names the file, and nothing is stored.
+// A file the run cannot write fails the row as a file error (13): after the code's text the error
+// box names each file the disk refused with the system's reason, as eadrun does, and the reaches it
+// left without a result; their frequency functions, which are not the cause, are not named. The
+// status window says no warning lines were written into a log the disk refused.
 TEST_F(EadWindowTest, ANumericsLogTheDiskRefusesFailsTheRowWithTheFileErrorsText)
 {
-    openDemo(DemoStudies::Staged, "FullDisk");
-    // Beside the study file, where the window program's numerics write.
-    const fs::path log = fs::absolute(eadlib::numericsFilePath(eadlib::NumericsFile::Log));
-    fs::remove(log);
-    fs::create_symlink("/dev/full", log);
-    Dialog* window = computeWithout2025();
-    ASSERT_NE(window, nullptr);
-    Table& table = *window->GetTable();
+    using Files = std::vector<fs::path>;
+    const struct {
+        const char* what;
+        bool logOnAFullDisk;  // zeblog.txt a link to /dev/full, else the run under a file-size limit
+        std::function<Files()> refused;
+        const char* reason;
+    } cases[] = {
+        {"the numerics log on a full disk", true,
+         [] { return Files{fs::absolute(eadlib::numericsFilePath(eadlib::NumericsFile::Log))}; },
+         "No space left on device"},
+        {"every file under a file-size limit", false,
+         [] {
+             return Files{fs::absolute(eadlib::numericsFilePath(eadlib::NumericsFile::Log)),
+                          fs::absolute(eadlib::numericsFilePath(eadlib::NumericsFile::EadIterations)),
+                          fs::path(getStudy()->getDirectory()) / "Zeb_WarningMsg.txt"};
+         },
+         "File too large"},
+    };
+    int study = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        openDemo(DemoStudies::Staged, "FullDisk" + std::to_string(++study));
+        notices.clear();
+        kit::resetBeepCount();
+        Dialog* window = nullptr;
+        // Beside the study file, where the window program's numerics write.
+        const fs::path log = fs::absolute(eadlib::numericsFilePath(eadlib::NumericsFile::Log));
+        fs::remove(log);
+        if (c.logOnAFullDisk) {
+            fs::create_symlink("/dev/full", log);
+            window = computeWithout2025();
+            fs::remove(log);
+        } else {
+            // The study's warning log has grown past the limit over earlier runs.
+            constexpr rlim_t kLimit = 8000;
+            std::ofstream(fs::path(getStudy()->getDirectory()) / "Zeb_WarningMsg.txt")
+                << std::string(kLimit, '=') << '\n';
+            const testsupport::FileSizeLimit limit(kLimit);
+            ASSERT_TRUE(limit.active());
+            window = computeWithout2025();
+        }
+        ASSERT_NE(window, nullptr);
+        Table& table = *window->GetTable();
 
-    ASSERT_EQ(notices.count(), 1);
-    EXPECT_EQ(notices.records()[0].title, "zeb Error");
-    EXPECT_EQ(notices.records()[0].text.toStdString(),
-              std::string(statusCodeText(kStatusFileError)) +
-                  "\n\nThe computation failed for reaches Lower (frequency function \"Lower 2025\"), Middle "
-                  "(frequency function \"Middle 2025\"), Upper (frequency function \"Upper 2025\").");
-    EXPECT_EQ(kit::beepCount(), 1);
-    const QString text = statusText();
-    EXPECT_TRUE(text.contains(QString::fromStdString("\nError in Calculation, result code: 13\n" +
-                                                     std::string(statusCodeText(kStatusFileError)) + "\n")))
-        << text.toStdString();
-    EXPECT_TRUE(text.contains(QString::fromStdString("\nError, the file " + log.string() + " (No space left on")))
-        << text.toStdString();
-    EXPECT_FALSE(text.contains("Calculation Successful")) << text.toStdString();
-    EXPECT_EQ(table.FindCellText(kWithout2025, Dialog::kDone), "");
+        ASSERT_EQ(notices.count(), 1);
+        EXPECT_EQ(notices.records()[0].title, "zeb Error");
+        const std::string box = notices.records()[0].text.toStdString();
+        const std::string codeText = std::string(statusCodeText(kStatusFileError)) + "\n\n";
+        ASSERT_EQ(box.substr(0, codeText.size()), codeText) << box;
+        // The lines after the code's text: each file refused, in the order the run met them, then
+        // the reaches left without a result.
+        std::vector<std::string> lines;
+        std::istringstream rest(box.substr(codeText.size()));
+        for (std::string line; std::getline(rest, line);) lines.push_back(line);
+        ASSERT_FALSE(lines.empty()) << box;
+        EXPECT_EQ(lines.back(), messageText("EadReachesNotStoredForFiles", {"reaches Lower, Middle, Upper"}).toStdString());
+        lines.pop_back();
+        const Files refused = c.refused();
+        std::vector<std::string> expected;
+        for (const fs::path& file : refused)
+            expected.push_back("The file " + file.lexically_normal().string() + " could not be written: " + c.reason + ".");
+        std::sort(lines.begin(), lines.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(lines, expected) << box;
+        EXPECT_EQ(box.find("frequency function"), std::string::npos) << box;
+        EXPECT_EQ(kit::beepCount(), 1);
+
+        const QString text = statusText();
+        EXPECT_TRUE(text.contains(QString::fromStdString("\nError in Calculation, result code: 13\n" +
+                                                         std::string(statusCodeText(kStatusFileError)) + "\n")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromStdString(box.substr(codeText.size())))) << text.toStdString();
+        EXPECT_FALSE(text.contains("Calculation Successful")) << text.toStdString();
+        const bool logRefused = std::find(refused.begin(), refused.end(),
+                                          fs::path(getStudy()->getDirectory()) / "Zeb_WarningMsg.txt") != refused.end();
+        if (logRefused) {
+            EXPECT_FALSE(text.contains("Warning lines written")) << text.toStdString();
+        }
+        EXPECT_EQ(table.FindCellText(kWithout2025, Dialog::kDone), "");
+        window->Close();
+    }
 }
 
 // A reach whose log-Pearson type III function has a standard deviation of 0 fails in the numerics

@@ -135,7 +135,8 @@ TEST_F(EquivalentWindowTest, AFailingPlanShowsItsCodeAndTheNextPlanIsComputed)
 // study keeps, whether the new values deleted every plan's equivalent results before the write or
 // the delete was refused (the results not deleted stay), and the system's reason naming the table;
 // study.dbf and memory keep the old pair, and no equivalent result is stored (what the new values
-// deleted stays deleted; where nothing was deleted, EquivBen is left byte for byte).
+// deleted stays deleted, and the rows show it at once; where nothing was deleted, EquivBen is left
+// byte for byte).
 TEST_F(EquivalentWindowTest, APeriodOrRateThatIsNotStoredIsNotComputedWith)
 {
     const struct {
@@ -212,19 +213,21 @@ TEST_F(EquivalentWindowTest, APeriodOrRateThatIsNotStoredIsNotComputedWith)
             // The results computed with the pair the study keeps, every record as it was.
             EXPECT_EQ(readAll(equivalents), equivalentsBefore);
         }
-        // The rows keep their marks until the window is opened again.
-        EXPECT_EQ(column(table, Dialog::kDate), dates);
-        EXPECT_EQ(column(table, Dialog::kDone), done);
+        // The rows show what the study holds: no plan done where the new values deleted the
+        // results, else the marks and dates they had.
+        const std::vector<QString> shownDone = column(table, Dialog::kDone);
+        const std::vector<QString> shownDates = column(table, Dialog::kDate);
+        EXPECT_EQ(shownDone, deleted ? std::vector<QString>(done.size(), "False") : done);
+        EXPECT_EQ(shownDates, deleted ? std::vector<QString>(dates.size(), "") : dates);
         // The rows stay chosen, to compute once the disk takes the values.
         EXPECT_FALSE(selectedCells(table).empty());
         EXPECT_TRUE(window->IsCommandEnabled("ComputeCmd"));
         window->Close();
-        if (!deleted) {
-            // Opened again, every plan still shows its results current.
-            window = openWindow();
-            EXPECT_EQ(column(*window->GetTable(), Dialog::kDone), (std::vector<QString>{"True", "True"}));
-            window->Close();
-        }
+        // Opened again, the window shows the same.
+        window = openWindow();
+        EXPECT_EQ(column(*window->GetTable(), Dialog::kDone), shownDone);
+        EXPECT_EQ(column(*window->GetTable(), Dialog::kDate), shownDates);
+        window->Close();
     }
 }
 

@@ -5,7 +5,9 @@
 #include "setup_window_fixture.h"
 
 #include "DbfFileManager.h"
+#include "ListWalk.h"
 #include "NumericsFrame.h"
+#include "Plan.h"
 #include "OpenStudy.h"
 #include "PlanList.h"
 #include "Process.h"
@@ -14,9 +16,12 @@
 #include "WindowTexts.h"
 #include "xbase.h"
 
+#include "killed_at_write.h"
 #include "refused_writes.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <functional>
 #include <string>
 
@@ -384,7 +389,8 @@ TEST_F(FileCommandsTest, AFailedCloseIsToldOnEveryPathAndTheLockGoesBack)
 
 // A close the disk refuses is told in one box that names each file it could not write with the
 // system's reason, and says what the study keeps: a table not written back is missing what it
-// could not write; an index file alone behind loses nothing stored.
+// could not write; an index file alone behind loses nothing stored; a window's blank new record
+// the disk would not let go stays, empty, until the next open takes it out.
 TEST_F(FileCommandsTest, AFailedCloseNamesEachFileItCouldNotWriteAndWhatTheStudyKeeps)
 {
     const fs::path demo = makeDemoStudy("Demo");
@@ -418,40 +424,137 @@ TEST_F(FileCommandsTest, AFailedCloseNamesEachFileItCouldNotWriteAndWhatTheStudy
             << told.toStdString();
         EXPECT_FALSE(told.contains("Nothing stored was lost")) << told.toStdString();
     }
-    {
-        // The window's blank new plan is taken out of Plan.dbf as the program quits; the index
-        // file the pack makes, larger than the limit, is refused, and so is the close's.
-        SCOPED_TRACE("an index file alone refused, quitting under a file-size limit");
+    // Quitting under a file-size limit put on after Configure > Plans > New Plan: the window takes
+    // its blank new plan out of Plan.dbf as the program quits. Opened again, the study holds the
+    // plans stored before, with no word.
+    const QString index = QString::fromStdString((demo / "Plan.mdx").string());
+    const QString indexNote = "The index file " + index + " could not be written: File too large. The records of the "
+                              "table " + QString::fromStdString(planTable) +
+                              " are stored; its index is rebuilt from them when the table is next opened.";
+    const struct {
+        const char* what;
+        bool atTheBlankRecord;  // the limit where the blank record begins, else 8000 bytes
+        QString told;
+    } quits[] = {
+        // The delete's mark is written; the index file the pack makes, larger than the limit, is
+        // refused, and so is the close's.
+        {"the pack's index file refused", false,
+         "The study was closed, but not all of its files could be written:\n\n" + indexNote +
+             "\n\nNothing stored was lost: records deleted that a pack could not take out of their table stay in "
+             "it, marked deleted, until its next pack."},
+        // The delete's mark is refused, and again when the close tries it: the blank record stays
+        // until the next open takes it out.
+        {"the blank record's delete refused", true,
+         "The study was closed, but not all of its files could be written:\n\n" + indexNote + "\n\nThe table " +
+             QString::fromStdString(planTable) +
+             " could not be written: File too large. The blank new record a window had added to that table for a "
+             "new entry is still in it, with no name and nothing in it, until the window program next opens the "
+             "study and takes it out.\n\nNothing stored was lost."},
+    };
+    for (const auto& quit : quits) {
+        SCOPED_TRACE(quit.what);
         runWithChooser("fileOpen", {demoFile});
         ASSERT_NE(getStudy(), nullptr);
         RecordEditorDialog* plans = openPlans();
         ASSERT_NE(plans, nullptr);
         plans->IssueCommand("editInsertRecord");
+        ASSERT_EQ(testsupport::records(*getStudy()->mp_planList), (std::vector<std::string>{"Without", "Levee", "<NEW>"}));
+        // The blank record is the table's last, before the end-of-file mark.
+        const rlim_t blankRecordAt = static_cast<rlim_t>(fs::file_size(demo / "Plan.dbf")) - 1 -
+                                     static_cast<rlim_t>(d4recWidth(getStudy()->mp_planList->getTable()));
         notices.clear();
         {
-            const testsupport::FileSizeLimit limit(8000);
+            const testsupport::FileSizeLimit limit(quit.atTheBlankRecord ? blankRecordAt : 8000);
             ASSERT_TRUE(limit.active());
             main->IssueCommand("fileQuit");
             settle();
         }
-        const QString index = QString::fromStdString((demo / "Plan.mdx").string());
-        EXPECT_EQ(notices.texts(),
-                  QStringList{"The study was closed, but not all of its files could be written:\n\nThe index file " +
-                              index + " could not be written: File too large. The records of the table " +
-                              QString::fromStdString(planTable) +
-                              " are stored; its index is rebuilt from them when the table is next opened.\n\n"
-                              "Nothing stored was lost: records deleted that a pack could not take out of their "
-                              "table stay in it, marked deleted, until its next pack."});
+        EXPECT_EQ(notices.texts(), QStringList{quit.told});
+        main = dynamic_cast<MainDialog*>(kit::loadWindow("MainDialog"));
+        ASSERT_NE(main, nullptr);
+        main->Open();
+        notices.clear();
+        runWithChooser("fileOpen", {demoFile});
+        ASSERT_NE(getStudy(), nullptr);
+        EXPECT_EQ(notices.count(), 0) << notices.texts().join("\n").toStdString();
+        EXPECT_EQ(testsupport::records(*getStudy()->mp_planList), (std::vector<std::string>{"Without", "Levee"}));
+        programStudy().close();
     }
-    // Opened again: the plans stored before, with no word.
-    main = dynamic_cast<MainDialog*>(kit::loadWindow("MainDialog"));
-    ASSERT_NE(main, nullptr);
-    main->Open();
-    notices.clear();
-    runWithChooser("fileOpen", {demoFile});
-    ASSERT_NE(getStudy(), nullptr);
-    EXPECT_EQ(notices.count(), 0) << notices.texts().join("\n").toStdString();
-    EXPECT_EQ(testsupport::records(*getStudy()->mp_planList), (std::vector<std::string>{"Without", "Levee"}));
+}
+
+// The close takes out a blank new record an editor left in its table. Refused at any write of the
+// close, or killed at any, the plans table holds the plans stored before, with the blank record or
+// without it, whole: the close's box says the blank record stays exactly where it does, and the
+// window program's next open takes it out.
+TEST_F(FileCommandsTest, ABlankRecordTheCloseTakesOutIsGoneOrStaysWholeAtEveryWrite)
+{
+    const fs::path demo = makeDemoStudy("Blank");
+    const fs::path pristine = studies.path() / "BlankAsMade";
+    fs::copy(demo, pristine, fs::copy_options::recursive);
+    const std::string sty = demo.string() + ".sty";
+    const auto restore = [&] {
+        fs::remove_all(demo);
+        fs::copy(pristine, demo, fs::copy_options::recursive);
+    };
+    // The study open as the window program opens it, with the blank new plan Configure > Plans >
+    // New Plan adds.
+    const auto openWithBlank = [&] {
+        if (programStudy().lock(sty) != 0 || programStudy().make().openAt(demo.string(), sty) != 0) return false;
+        return getStudy()->mp_planList->addBlankRecord() == 0;
+    };
+    const std::vector<std::string> stored = {"Without", "Levee"};
+    const std::vector<std::string> withBlank = {"Without", "Levee", "<NEW>"};
+    // The plans the list walks (a record marked deleted is none of them), in record order.
+    const auto livePlans = [] {
+        std::vector<std::string> names;
+        PlanList& plans = *getStudy()->mp_planList;
+        static_cast<void>(plans.setOrder(-1));
+        for (Plan& plan : readAllEntries<Plan>(plans))
+            names.push_back(plan.getNewRecord() != 0 ? "<NEW>" : plan.getTrimmedName());
+        return names;
+    };
+    // The plans as the next open finds them, the blank one where the close's box said it stays
+    // (where a box was shown); then the window program's open takes it out.
+    const auto reopened = [&](int n, std::optional<bool> toldStays) {
+        SCOPED_TRACE("write " + std::to_string(n));
+        ASSERT_EQ(programStudy().lock(sty), 0);
+        ASSERT_EQ(programStudy().make().openAt(demo.string(), sty), 0);
+        const std::vector<std::string> found = livePlans();
+        EXPECT_TRUE(found == stored || found == withBlank) << testing::PrintToString(found);
+        if (toldStays) {
+            EXPECT_EQ(found == withBlank, *toldStays) << testing::PrintToString(found);
+        }
+        EXPECT_TRUE(programStudy().takeOutBlankRecords().empty());
+        EXPECT_EQ(livePlans(), stored);
+        notices.clear();
+        programStudy().close();
+        EXPECT_EQ(notices.count(), 0) << notices.texts().join("\n").toStdString();
+    };
+    const int refused = testsupport::forEachRefusedWrite(
+        [&] {
+            restore();
+            ASSERT_TRUE(openWithBlank());
+            notices.clear();
+        },
+        [&] { return programStudy().close(); },
+        [&](int n, int) { reopened(n, notices.texts().join("\n").contains("The blank new record")); }, 400, ENOSPC);
+    EXPECT_GT(refused, 0);
+
+    int round = 0;
+    const int killed = testsupport::forEachKillPoint(
+        [&] {
+            restore();
+            ++round;
+        },
+        [&] {
+            // The count starts at the close, not at the opening of the study.
+            xb::writesUntilKilled = 0;
+            if (!openWithBlank()) return false;
+            xb::writesUntilKilled = round;
+            return programStudy().close() == 0;
+        },
+        [&](int n) { reopened(n, std::nullopt); }, 400);
+    EXPECT_GT(killed, 0);
 }
 
 TEST_F(FileCommandsTest, KeptWindowsWithUnsavedEditsAskBeforeTheyAreDroppedOrReplaced)

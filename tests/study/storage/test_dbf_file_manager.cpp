@@ -477,27 +477,42 @@ TEST_F(DbfFileManagerTest, ValuesTheTableCannotHoldAreRefusedAndTheRecordIsLeftW
 
 TEST_F(DbfFileManagerTest, AWriteTheEngineCouldNotUndoIsNotedByTheTablesName)
 {
-    // The disk takes no write from the record's on: the record cannot be put back as it was.
-    auto table = createGauges();
-    clearDamagedFiles();
-    ASSERT_EQ(table->positionAt(2), 0);
-    ASSERT_EQ(table->readRecord(), 0);
-    table->getField(table->name)->setText("Renamed");
-    int rc = 0;
-    {
-        const testsupport::EngineWritesRefusedFrom refused(1);
-        rc = table->writeRecord(0);
+    // The disk takes no write from the record's on: a record write torn part way cannot be put back
+    // as it was, and the table may be damaged; one refused before it moved a byte left the record
+    // as it was, and is noted as refused.
+    const struct {
+        const char* what;
+        bool torn;
+        const char* note;  // after "could not be written: the write failed"
+    } cases[] = {
+        {"torn", true, "; what the failed write had changed could not be put back, and the table may be damaged."},
+        {"refused whole", false, "."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto table = createGauges();
+        clearDamagedFiles();
+        ASSERT_EQ(table->positionAt(2), 0);
+        ASSERT_EQ(table->readRecord(), 0);
+        table->getField(table->name)->setText("Renamed");
+        int rc = 0;
+        if (c.torn) {
+            const testsupport::TornEngineWrite torn(1, true);
+            rc = table->writeRecord(0);
+        } else {
+            const testsupport::EngineWritesRefusedFrom refused(1);
+            rc = table->writeRecord(0);
+        }
+        EXPECT_EQ(rc, kStatusFileError);
+        const std::vector<std::string> expected = {"The table " + tableFilePath(table->getPath()) +
+                                                   " could not be written: the write failed" + c.note};
+        EXPECT_EQ(damagedFileMessages(), expected);
+        clearDamagedFiles();
+        if (c.torn) continue;
+        ASSERT_EQ(table->positionAt(2), 0);
+        ASSERT_EQ(table->readRecord(), 0);
+        EXPECT_EQ(table->getField(table->name)->getText().substr(0, 8), "Bear Run");
     }
-    EXPECT_EQ(rc, kStatusFileError);
-    const std::vector<std::string> expected = {
-        "The table " + tableFilePath(table->getPath()) +
-        " could not be written: the write failed; what the failed write had changed could not be put back, and the "
-        "table may be damaged."};
-    EXPECT_EQ(damagedFileMessages(), expected);
-    clearDamagedFiles();
-    ASSERT_EQ(table->positionAt(2), 0);
-    ASSERT_EQ(table->readRecord(), 0);
-    EXPECT_EQ(table->getField(table->name)->getText().substr(0, 8), "Bear Run");
 }
 
 TEST_F(DbfFileManagerTest, ACloseThatCouldNotWriteTheIndexFileAloneNamesItAndSaysTheRecordsAreStored)
