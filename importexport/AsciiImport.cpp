@@ -782,10 +782,10 @@ void AsciiImport::rejectRecordWithoutKey()
     if (m_traceLevel <= 0 || m_rejectedCount >= kMaxRejectedMessages) return;
     ++m_rejectedCount;
     logLine("Error, KOV-ZEB does not know the type of data which you are importing.");
-    logLine("       You must include an input record with one ofthe following keywords:");
+    logLine("       You must include an input record with one of the following keywords:");
     logLine("           Cat_Name");
     logLine("           Occ_Name");
-    logLine("           Struct_Name");
+    logLine("           Struc_Name");
     logLine("       and include field keywords such as \"Struc_Val\".");
     logInputLine(m_lineNumber);
     if (m_rejectedCount == kMaxRejectedMessages)
