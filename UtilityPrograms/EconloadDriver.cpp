@@ -17,15 +17,18 @@
 
 namespace {
 
-// The line printed when a run returns a failure: which file could not be opened, or the code.
+// The line printed when a run returns a failure: which file could not be opened and why, or the
+// code.
 std::string runFailureLine(bool importing, int rc, const AsciiImportExport& run)
 {
     const std::string what = importing ? "Import" : "Export";
+    const std::string reason = run.openFailureReason();
+    const std::string notOpened = " could not be opened" + (reason.empty() ? std::string() : ": " + reason) +
+                                  ". Nothing was " + (importing ? "imported." : "exported.");
     if (rc == AsciiImportExport::kFileNotOpened)
         return what + " failed: the " + (importing ? "input" : "export") + " file " +
-               (importing ? run.getInputPath() : run.getOutputPath()) + " could not be opened.";
-    if (rc == AsciiImportExport::kLogNotOpened)
-        return what + " failed: the log file " + run.getLogPath() + " could not be opened.";
+               (importing ? run.getInputPath() : run.getOutputPath()) + notOpened;
+    if (rc == AsciiImportExport::kLogNotOpened) return what + " failed: the log file " + run.getLogPath() + notOpened;
     return what + " failed. Problem: " + std::string(statusCodeText(rc));
 }
 

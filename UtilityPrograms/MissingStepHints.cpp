@@ -6,6 +6,7 @@
 #include "Study.h"
 #include "StudyParameters.h"
 #include "StudyResultReader.h"
+#include "TextUtil.h"
 #include "YearList.h"
 
 namespace {
@@ -114,6 +115,30 @@ std::string withoutEquivalentMissing(std::string_view study)
     StudyResultReader reader;
     const std::string without = reader.withoutPlanName();
     if (without.empty()) return {};
-    return "The equivalent annual damage of plan " + quotedName(without) + " is missing: run " +
-           commandLine({"eqadrun", std::string(study), without}) + " first.";
+    const std::string eqadrun = commandLine({"eqadrun", std::string(study), without});
+    const std::string head = "The equivalent annual damage of plan " + quotedName(without) + " is missing";
+    // eqadrun computes it only from the plan's expected annual damage of every year, whole and
+    // current (it ends 90 otherwise): the eadrun runs that make those come first.
+    Study* open = getStudy();
+    EadResultAssignManager* results = open ? open->mp_theEadResultsAssignedManager.get() : nullptr;
+    std::vector<std::string> missing, outOfDate, runs;
+    if (results)
+        for (const ListEntry& year : reader.years())
+            if (!results->checkName(without, year.name)) {
+                (eadResultMissing(reader, without, year.name) ? missing : outOfDate).push_back(year.name);
+                std::vector<std::string> command = {"eadrun", std::string(study), without, year.name};
+                for (const std::string& argument : eadRunOptionsFor(without, year.name, EadRunOptions{}).arguments())
+                    command.push_back(argument);
+                runs.push_back(commandLine(command));
+            }
+    if (runs.empty()) return head + ": run " + eqadrun + " first.";
+    const auto inYears = [](const std::vector<std::string>& years) {
+        return (years.size() == 1 ? "year " : "years ") + listed(years);
+    };
+    std::vector<std::string> states;
+    if (!missing.empty()) states.push_back("missing in " + inYears(missing));
+    if (!outOfDate.empty()) states.push_back("out of date in " + inYears(outOfDate));
+    std::string line = head + ", and the expected annual damage it is computed from is " + listed(states) + ": run ";
+    for (const std::string& run : runs) line += run + ", then ";
+    return line + eqadrun + ".";
 }

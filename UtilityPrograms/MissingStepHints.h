@@ -38,6 +38,7 @@ std::string eqadrunMissingStep(std::string_view study, std::string_view plan, in
 
 // For tabout, under a damage-reduced report that lacks the "Without" plan's results: a line
 // for every analysis year whose expected annual damage of that plan is missing, or the line of
-// its missing equivalent annual damage.
+// its missing equivalent annual damage, which names first the eadrun runs of the years whose
+// expected annual damage eqadrun would find missing or out of date, then eqadrun.
 std::vector<std::string> withoutEadMissing(std::string_view study);
 std::string withoutEquivalentMissing(std::string_view study);

@@ -351,7 +351,7 @@ int AsciiImport::openRun()
     m_nulLine = 0;
     m_warningCount = 0;
     m_noteCount = 0;
-    m_resetNoteCount = 0;
+    m_resetNotes.clear();
     m_resetColumns.clear();
     m_resetObjects.clear();
     m_addedCount = 0;
@@ -782,10 +782,10 @@ void AsciiImport::rejectRecordWithoutKey()
     if (m_traceLevel <= 0 || m_rejectedCount >= kMaxRejectedMessages) return;
     ++m_rejectedCount;
     logLine("Error, KOV-ZEB does not know the type of data which you are importing.");
-    logLine("       You must include an input record with one ofthe following keywords:");
+    logLine("       You must include an input record with one of the following keywords:");
     logLine("           Cat_Name");
     logLine("           Occ_Name");
-    logLine("           Struct_Name");
+    logLine("           Struc_Name");
     logLine("       and include field keywords such as \"Struc_Val\".");
     logInputLine(m_lineNumber);
     if (m_rejectedCount == kMaxRejectedMessages)
@@ -1099,9 +1099,6 @@ std::string AsciiImport::logNoticeLine() const
     if (m_warningCount == 0 && m_noteCount == 0 && m_addedCount == 0) return {};
     std::string line = "The log " + m_logPath + " holds " + std::to_string(m_warningCount) + " warning(s)";
     if (m_noteCount > 0) line += ", " + std::to_string(m_noteCount) + " note(s)";
-    // A record that wrote over a stored object reset what its block leaves out.
-    if (m_resetNoteCount > 0)
-        line += " (" + std::to_string(m_resetNoteCount) + " of values a block reset on objects the study held)";
     line += " and names " + std::to_string(m_addedCount) + " object(s) added to the study for the records that name them";
     // A name misspelt in a record adds an object of its own: the first ones are named here.
     std::vector<std::string> named;
@@ -1111,7 +1108,20 @@ std::string AsciiImport::logNoticeLine() const
         named.push_back(std::to_string(more) + " more");
     for (std::size_t i = 0; i < named.size(); ++i)
         line += (i == 0 ? "; it added " : i + 1 == named.size() ? " and " : ", ") + named[i];
-    return line + ".";
+    line += ".";
+    // A record that wrote over a stored object reset what its block leaves out (a structure's SID
+    // reach among them): the console names what, not only the log.
+    if (m_resetNotes.empty()) return line;
+    const std::size_t resets = m_resetNotes.size();
+    std::vector<std::string> notes;
+    for (std::size_t i = 0; i < resets && i < kResetNotesNamed; ++i) {
+        const ResetNote& note = m_resetNotes[i];
+        notes.push_back("\"Note, line " + std::to_string(note.line) + "\" (the " + note.keyword + " block reset " +
+                        listed(note.columns) + " on " + note.objects + ")");
+    }
+    if (resets > kResetNotesNamed) notes.push_back(std::to_string(resets - kResetNotesNamed) + " more");
+    return line + " " + std::to_string(resets) + " of the notes " + (resets == 1 ? "tells" : "tell") +
+           " values a block reset on objects the study held, to what a new object holds: " + listed(notes) + ".";
 }
 
 int AsciiImport::outcomeCode() const

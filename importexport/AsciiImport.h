@@ -104,12 +104,14 @@ public:
     int getNoteCount() const { return m_noteCount; }
     // Of those, the notes of values a block reset on objects the study held (the columns, or the
     // rows of an occupancy type, it leaves out).
-    int getResetNoteCount() const { return m_resetNoteCount; }
+    int getResetNoteCount() const { return static_cast<int>(m_resetNotes.size()); }
     // Plans, years, streams, reaches, categories, occupancy types and modules the last run added
     // because a record of another kind names them, each told in the log.
     int getAddedCount() const { return m_addedCount; }
     // The line that counts the warnings, the notes and the objects added and names the log, and
-    // names the first objects added with their input lines; empty when the last run had none.
+    // names the first objects added with their input lines; then how many of the notes are of
+    // values a block reset, naming the first of those notes by their lines with the columns each
+    // reset and on what. Empty when the last run had none.
     std::string logNoticeLine() const;
     // How a run read to its end went: 25 when records were refused or not stored, 23 when nothing
     // was stored, else 0 (every record stored, and some were).
@@ -473,8 +475,16 @@ private:
     int m_rejectedCount = 0;
     int m_warningCount = 0;
     int m_noteCount = 0;
-    // Notes of values a block reset on objects the study held.
-    int m_resetNoteCount = 0;
+    // The notes of values a block reset on objects the study held: the key record's line, its
+    // keyword, the objects written over as the note names them, and the columns (or rows) reset.
+    struct ResetNote {
+        int line = 0;
+        std::string keyword;
+        std::string objects;
+        std::vector<std::string> columns;
+    };
+    static constexpr std::size_t kResetNotesNamed = 3;
+    std::vector<ResetNote> m_resetNotes;
     int m_addedCount = 0;
     // The first objects added, as the notice line names them: kind, name and input line.
     struct AddedObject {

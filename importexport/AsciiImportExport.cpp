@@ -1,11 +1,13 @@
 #include "AsciiImportExport.h"
 
+#include "OwnFile.h"
 #include "Study.h"
 #include "StructureModuleAssignManager.h"
 #include "StructureModuleData.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 
 namespace {
@@ -117,7 +119,11 @@ int AsciiImportExport::setLogFile(std::string_view name)
 
 int AsciiImportExport::openInput()
 {
-    if (!m_input.is_open()) m_input.open(m_inputPath, std::ios::in | std::ios::binary);
+    if (!m_input.is_open()) {
+        errno = 0;
+        m_input.open(m_inputPath, std::ios::in | std::ios::binary);
+        if (!m_input.is_open()) m_openError = errno;
+    }
     if (!m_input.is_open()) return kFileNotOpened;
     m_input.clear();
     m_input.seekg(0);
@@ -126,16 +132,27 @@ int AsciiImportExport::openInput()
 
 int AsciiImportExport::openOutput()
 {
-    if (!m_export.is_open())
-        m_export.open(m_outputPath, mp_options->getAppendTrace() ? std::ios::app : std::ios::out);
+    if (!m_export.is_open()) {
+        errno = 0;
+        if (!m_export.open(m_outputPath, mp_options->getAppendTrace() ? std::ios::app : std::ios::out))
+            m_openError = errno;
+    }
     return m_export.is_open() ? 0 : kFileNotOpened;
 }
 
 int AsciiImportExport::openLog()
 {
-    if (!m_log.is_open())
-        m_log.open(m_logPath, mp_options->getAppendTrace() ? std::ios::app : std::ios::out | std::ios::trunc);
+    if (!m_log.is_open()) {
+        errno = 0;
+        if (!m_log.open(m_logPath, mp_options->getAppendTrace() ? std::ios::app : std::ios::out | std::ios::trunc))
+            m_openError = errno;
+    }
     return m_log.is_open() ? 0 : kLogNotOpened;
+}
+
+std::string AsciiImportExport::openFailureReason() const
+{
+    return m_openError != 0 ? zebos::fileErrorText(m_openError) : std::string();
 }
 
 void AsciiImportExport::closeInput()

@@ -107,6 +107,10 @@ public:
     [[nodiscard]] int openOutput();
     // The same for the log: 2 when it cannot be opened, else 0.
     [[nodiscard]] int openLog();
+    // Why the last of these opens that failed did not open its file, in the system's words ("No
+    // such file or directory"), or the words that say what stands at the name where it is not the
+    // program's own to write; empty when none failed or the system gave no reason.
+    std::string openFailureReason() const;
     void closeInput();
     void closeOutput();
     void closeLog();
@@ -167,6 +171,8 @@ protected:
     std::ifstream m_input;
     CrLfOutStream m_export;
     zebos::CheckedOutFile m_log;
+    // The system's error number of the last open that failed (0 for none).
+    int m_openError = 0;
 
     std::unique_ptr<ImportExportOptions> mp_options;
     int m_traceLevel = 1;

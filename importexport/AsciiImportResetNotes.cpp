@@ -75,8 +75,9 @@ void AsciiImport::tellResetColumns()
 {
     if (m_resetColumns.empty()) return;
     const int objects = static_cast<int>(m_resetObjects.size());
-    std::vector<std::string> columns, kept, notKept;
+    std::vector<std::string> columns, labels, kept, notKept;
     for (const ResetColumn& reset : m_resetColumns) {
+        labels.push_back(reset.label);
         // On one object the columns say it all; on several, how many each and the first.
         columns.push_back(objects == 1 ? reset.label
                                        : reset.label + " on " + std::to_string(reset.objects) + " (" +
@@ -101,7 +102,9 @@ void AsciiImport::tellResetColumns()
                     : " The import-update option does not keep " + listed(notKept) + ": give them in the block to "
                       "keep them.";
     logNote(m_resetKeyLine, text);
-    ++m_resetNoteCount;
+    m_resetNotes.push_back({m_resetKeyLine, getKeyword(m_resetKind, 0),
+                            overWhat + (objects == 1 ? "" : " (the first, \"" + m_resetObjects.front() + "\")"),
+                            std::move(labels)});
     m_resetColumns.clear();
     m_resetObjects.clear();
 }

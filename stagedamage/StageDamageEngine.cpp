@@ -232,15 +232,20 @@ int StageDamageEngine::run(std::string_view planName, std::string_view yearName)
             if (functions->computedByEngineAt(typed.key)) {
                 // Where the engine wrote over the function it holds the computed one; where the
                 // function was shared, the key was given a new one and the others keep it.
-                std::vector<LookupKey> keptAt;
-                for (const LookupKey& other : functions->keysAssigningName(typed.name))
-                    if (!other.atSameKey(typed.key) && !functions->computedByEngineAt(other)) keptAt.push_back(other);
+                // A key of this run that shared it and was computed after the key was given its
+                // new one holds it written over for it.
+                std::vector<LookupKey> keptAt, writtenOverFor;
+                for (LookupKey& other : functions->keysAssigningName(typed.name)) {
+                    if (other.atSameKey(typed.key)) continue;
+                    other.fillNamesFromIds();
+                    (functions->computedByEngineAt(other) ? writtenOverFor : keptAt).push_back(std::move(other));
+                }
                 AggDamgFuncAssignManager::FunctionMarks now;
                 const LookupKey& at = typed.key;
                 if (functions->readMarksAt(at.getPlanId(), at.getYearId(), at.getStreamId(), at.getReachId(),
                                            at.getCategoryId(), now) != 0)
                     now.name.clear();
-                m_replacedUserFunctions.push_back({typed, keptAt, now.name});
+                m_replacedUserFunctions.push_back({typed, keptAt, now.name, writtenOverFor});
             }
     if (functions && functions->getLookupManager()) noteKeysGivenAFunction(*functions, key, heldBefore, copiesBefore);
     return m_resultCode;
@@ -329,14 +334,24 @@ std::vector<std::string> StageDamageEngine::replacedFunctionLines(StepAudience a
                            ", which was typed, imported or converted: ";
         // A function other keys share was not written over: the key was given a computed one.
         const std::size_t others = replaced.keptAt.size();
-        if (others == 0)
-            line += "it now holds the damage computed from the structures (zeros where none of the category lies at "
-                    "the reach).";
+        const std::string computed = "computed from the structures (zeros where none of the category lies at the reach)";
+        if (others == 0 && !replaced.newName.empty() && replaced.newName != typed.name) {
+            // Split between keys of this run: the key was given a new function, and the one it
+            // held went on with the damage computed for the other key that used it.
+            line += "that key now uses a new function, \"" + replaced.newName + "\", " + computed;
+            const std::size_t sharers = replaced.writtenOverFor.size();
+            if (sharers > 0)
+                line += ", and \"" + typed.name + "\" now holds the damage computed for the " +
+                        (sharers == 1 ? std::string("other key of this run that used it (")
+                                      : std::to_string(sharers) + " other keys of this run that use it (") +
+                        categoryKeysText(replaced.writtenOverFor) + ")";
+            line += ".";
+        } else if (others == 0)
+            line += "it now holds the damage " + computed + ".";
         else
             line += "that key now uses a new function" +
-                    (replaced.newName.empty() ? std::string() : ", \"" + replaced.newName + "\",") +
-                    " computed from the structures (zeros where none of the category lies at the reach), and \"" +
-                    typed.name + "\" stays, unchanged, with the " + otherKeys(others) +
+                    (replaced.newName.empty() ? std::string() : ", \"" + replaced.newName + "\",") + " " + computed +
+                    ", and \"" + typed.name + "\" stays, unchanged, with the " + otherKeys(others) +
                     categoryKeyText(replaced.keptAt.front()) + (others == 1 ? ")." : " first).");
         lines.push_back(line);
     }

@@ -345,6 +345,9 @@ private:
         std::vector<LookupKey> keptAt;
         // The name of the function the key holds after the run (a new one where others keep it).
         std::string newName;
+        // Where the key was given a new function while another key of the run still used the one
+        // it held, which the run then wrote over for that key: those keys.
+        std::vector<LookupKey> writtenOverFor;
     };
     std::vector<ReplacedUserFunction> m_replacedUserFunctions;
     // The functions the engine computed for another key that the user assigned at a key of the plan

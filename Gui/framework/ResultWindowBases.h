@@ -12,7 +12,6 @@
 #include "Plot.h"
 #include "ReportTable.h"
 
-#include <fstream>
 #include <memory>
 
 class QTabWidget;
@@ -57,7 +56,6 @@ public:
     Table* GetTable() const { return m_tablePart.GetTable(); }
 
     // What report subclasses fill.
-    std::ofstream m_report;
     EADResult m_result;
     std::string m_dateText;  // at most 80 characters
     int m_dateValid = 0;

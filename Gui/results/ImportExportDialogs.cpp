@@ -24,14 +24,15 @@ namespace {
 
 QPointer<ImportStatusDialog> g_importStatus;
 
-// The outcome line of a run that could not start (its file or its log not opened, no study):
-// the reason, or empty for a run that ran.
+// The outcome line of a run that could not start (its file or its log not opened, with the
+// system's reason; no study): the reason, or empty for a run that ran.
 QString failureLine(int code, const char* fileTag, const char* logTag, const char* noStudyTag, const std::string& file,
-                    const std::string& log)
+                    const std::string& log, std::string reason)
 {
+    if (reason.empty()) reason = "the system gave no reason";
     switch (code) {
-    case AsciiImportExport::kFileNotOpened: return messageText(fileTag, {file});
-    case AsciiImportExport::kLogNotOpened: return messageText(logTag, {log});
+    case AsciiImportExport::kFileNotOpened: return messageText(fileTag, {file, reason});
+    case AsciiImportExport::kLogNotOpened: return messageText(logTag, {log, reason});
     case AsciiImport::kNoStudyOpen: return messageText(noStudyTag);
     default: return {};
     }
@@ -124,7 +125,7 @@ void ImportDataDialog::ImportFile(const QString& path)
     });
     status->StartRun(*this);
     int code = 0;
-    std::string inputPath, logPath;
+    std::string inputPath, logPath, openFailure;
     // How a run that ran went, in the import's own words (as econload tells it).
     std::string outcome, notice;
     int warnings = 0;
@@ -139,11 +140,13 @@ void ImportDataDialog::ImportFile(const QString& path)
         if (code == 0) code = import.run();
         inputPath = import.getInputPath();
         logPath = import.getLogPath();
+        openFailure = import.openFailureReason();
         outcome = import.outcomeLine();
         notice = import.logNoticeLine();
         warnings = import.getWarningCount();
     }
-    const QString failure = failureLine(code, "ImportInputNotOpened", "ImportLogNotOpened", "ImportNoStudy", inputPath, logPath);
+    const QString failure =
+        failureLine(code, "ImportInputNotOpened", "ImportLogNotOpened", "ImportNoStudy", inputPath, logPath, openFailure);
     if (ImportStatusDialog::isCancelled()) {
         status->AppendText("\nThe importing process has been canceled\n");
         kit::beep();
@@ -274,7 +277,7 @@ void ExportDataDialog::ExportFile(const QString& path)
     status->raise();
     status->repaint();
     int code = 0;
-    std::string outputPath, logPath, leftOut, notWritten, studyValues;
+    std::string outputPath, logPath, openFailure, leftOut, notWritten, studyValues;
     {
         const ComputationInputBlock block;
         AsciiExport exporter;
@@ -285,11 +288,13 @@ void ExportDataDialog::ExportFile(const QString& path)
         if (code == 0) code = exporter.run();
         outputPath = exporter.getOutputPath();
         logPath = exporter.getLogPath();
+        openFailure = exporter.openFailureReason();
         leftOut = exporter.leftOutLine();
         notWritten = exporter.getFilesNotWritten();
         studyValues = exporter.studyValuesLine();
     }
-    QString failure = failureLine(code, "ExportFileNotOpened", "ExportLogNotOpened", "ExportNoStudy", outputPath, logPath);
+    QString failure =
+        failureLine(code, "ExportFileNotOpened", "ExportLogNotOpened", "ExportNoStudy", outputPath, logPath, openFailure);
     // Any other failure is told by its code's text; a file the export could not write in full (a
     // full disk) with the files and the system's reasons.
     if (failure.isEmpty() && code != 0)

@@ -187,12 +187,6 @@ std::FILE* openOwnFileStream(const std::filesystem::path& path, WriteMode mode)
     return stream;
 }
 
-bool standsInTheWay(const std::filesystem::path& path)
-{
-    struct stat found {};
-    return ::lstat(path.c_str(), &found) == 0 && whatStands(found) == Found::NotOwn;
-}
-
 int removeOwnFile(const std::filesystem::path& path)
 {
     struct stat found {};

@@ -40,11 +40,6 @@ int openOwnFile(const std::filesystem::path& path, WriteMode mode);
 // The same as a C stream ("a" or "w"): nullptr with errno set when it cannot be opened.
 std::FILE* openOwnFileStream(const std::filesystem::path& path, WriteMode mode);
 
-// Whether what stands at the name is not the program's own to write: a link, a file of another
-// user, or anything that is not a plain file other than the null or the full device (a missing
-// name is the program's to make).
-bool standsInTheWay(const std::filesystem::path& path);
-
 // Removes the file when it is a plain file of this user (its other names keep it); anything else
 // at the name (a link, another user's file, a folder, a FIFO, a device) is left as found. A
 // missing file is no failure. 0, or an error number (kNotOwnFile for a name left as found).

@@ -7,6 +7,7 @@
 #include "StatusCodes.h"
 #include "StudyLinks.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -199,27 +200,39 @@ int AggDamgFuncDataMgr::recordToFunction(AggregateDamageFunction& function)
 
 namespace {
 
-// A function without a name takes a new id and the name "AggDF" with the id in 11 digits.
-void nameUnnamed(AggDamgFuncDataMgr& data, AggregateDamageFunction& function)
+// A function without a name takes a new id and the name "AggDF" with the id in 11 digits. With
+// passOverNamesHeld, a name a stored function already holds is passed over for the next id: a
+// function read from another study's export keeps the name that study's ids gave it, and a store
+// under that name would write over it. The look-up moves the table, so only a store that has not
+// positioned it yet asks for it.
+void nameUnnamed(AggDamgFuncDataMgr& data, AggregateDamageFunction& function, bool passOverNamesHeld)
 {
     std::string name = function.getName();
     trimBlanks(name);
     if (!name.empty()) return;
-    // Without an id the counter could record the function stays unnamed, refused as incomplete.
-    const int id = data.newId();
-    if (id < 1) return;
-    function.setId(id);
-    char text[32];
-    std::snprintf(text, sizeof text, "AggDF%011i", function.getId());
-    // "AggDF" and eleven digits fit the name.
-    static_cast<void>(function.setName(text));
+    // Each name held is one record's: one more id than the table has records finds a free name.
+    const int tries = passOverNamesHeld ? std::max(data.getRecordCount(), 0) + 1 : 1;
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        // Without an id the counter could record the function stays unnamed, refused as incomplete.
+        const int id = data.newId();
+        if (id < 1) return;
+        char text[32];
+        std::snprintf(text, sizeof text, "AggDF%011i", id);
+        int heldAt = -1;
+        if (passOverNamesHeld && attempt + 1 < tries && data.findRecordByName(text, heldAt) == 0) continue;
+        function.setId(id);
+        // "AggDF" and eleven digits fit the name.
+        static_cast<void>(function.setName(text));
+        return;
+    }
 }
 
 }  // namespace
 
 int AggDamgFuncDataMgr::writeAggDamageFunction(AggregateDamageFunction& function)
 {
-    nameUnnamed(*this, function);
+    // The record is positioned: a store that appends named the function before it was.
+    nameUnnamed(*this, function, false);
     function.validateFields();
     if (const int rc = DbfFileZbDataLookManager::lookObjectToRecord(function)) return rc;
     for (int c = 0; c < 5; ++c) {
@@ -313,7 +326,7 @@ int AggDamgFuncDataMgr::appendFunction(AggregateDamageFunction& function)
 {
     setAppendFlag(0);
     // Named before the append decision, which would otherwise give it a name of its own.
-    nameUnnamed(*this, function);
+    nameUnnamed(*this, function, true);
     int decision = 0;
     int rc = prepareLookObjectForWrite(function, decision);
     setAppendFlag(decision);

@@ -116,7 +116,8 @@ TEST_F(ExitStatusTest, EconloadWithTheStudyAloneEndsWithTheImportsStatus)
     };
     const Case cases[] = {
         {"no default file", false, 1,
-         "Import failed: the input file " + defaultFile.string() + " could not be opened."},
+         "Import failed: the input file " + defaultFile.string() +
+             " could not be opened: No such file or directory. Nothing was imported."},
         {"the default file", true, 0, "The Duration is: "},
     };
     for (const Case& c : cases) {

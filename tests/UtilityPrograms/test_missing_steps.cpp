@@ -82,6 +82,11 @@ TEST_F(MissingStepTest, FailureNamesTheMissingStepAndItsCommand)
                                kStudy + " 1 FILE.";
     const std::string withoutEquivalent =
         "The equivalent annual damage of plan Without is missing: run eqadrun " + kStudy + " Without first.";
+    // Where the expected annual damage eqadrun reads is missing too, its runs come first.
+    const std::string withoutEquivalentAndEad =
+        "The equivalent annual damage of plan Without is missing, and the expected annual damage it is computed "
+        "from is missing in years 2020 and 2040: run eadrun " + kStudy + " Without 2020 1, then "
+        "eadrun " + kStudy + " Without 2040 1, then eqadrun " + kStudy + " Without.";
     const std::string notWritten = "Report EquivDamageReducedByPlan not written: " +
                                    std::string(statusCodeText(kStatusWithoutNotDefined));
     const std::string noYear = "The study has no analysis year 2099 (its years: 2020, 2040): check the name, or add "
@@ -122,7 +127,7 @@ TEST_F(MissingStepTest, FailureNamesTheMissingStepAndItsCommand)
          {eadMissing("Without", "2020", "missing or out of date", "eadrun " + kStudy + " Without 2020 1")}},
         // Every report that lacks the "Without" plan's results names the same commands: each once.
         {State::NothingComputed, "tabout", {kStudyName}, kStatusWithoutNotDefined, notWritten,
-         {withoutEquivalent, eadMissing("Without", "2020", "missing", "eadrun " + kStudy + " Without 2020 1"),
+         {withoutEquivalentAndEad, eadMissing("Without", "2020", "missing", "eadrun " + kStudy + " Without 2020 1"),
           eadMissing("Without", "2040", "missing", "eadrun " + kStudy + " Without 2040 1")}},
         {State::WithoutComputed, "eqadrun", {kStudyName, kPlan}, kStatusPlanIncomplete, "\tPlan: " + kPlan,
          // The plan has no results yet: it is computed as the "Without" plan was, without uncertainty.
@@ -165,6 +170,35 @@ TEST_F(MissingStepTest, FailureNamesTheMissingStepAndItsCommand)
             EXPECT_GT(std::find(lines.begin(), lines.end(), added), own) << added;
         }
     }
+}
+
+// On a study not yet computed, tabout's line for the "Without" plan's missing equivalent annual
+// damage names the eadrun runs of its years first, then eqadrun: followed as printed, each ends 0,
+// and tabout then finds the "Without" plan's results.
+TEST_F(MissingStepTest, TheWithoutEquivalentLineOfAStudyNotYetComputedFollowedAsPrintedEndsWithEqadrunComputing)
+{
+    const std::string head = "The equivalent annual damage of plan Without is missing";
+    const ProgramRun tabout = runProgramCaught("tabout", {kStudyName});
+    EXPECT_EQ(tabout.result.exitCode, kStatusWithoutNotDefined) << tabout.output;
+    const std::vector<std::string> lines = linesOf(tabout.output);
+    const auto line = std::find_if(lines.begin(), lines.end(),
+                                   [&](const std::string& l) { return l.rfind(head, 0) == 0; });
+    ASSERT_NE(line, lines.end()) << tabout.output;
+    std::vector<std::vector<std::string>> commands = testsupport::printedCommands(*line, "eadrun", kStudyName);
+    const std::vector<std::vector<std::string>> eqadrun = testsupport::printedCommands(*line, "eqadrun", kStudyName);
+    ASSERT_EQ(commands.size(), 2u) << *line;
+    ASSERT_EQ(eqadrun.size(), 1u) << *line;
+    // Every eadrun run stands before eqadrun, and is followed in that order.
+    EXPECT_GT(line->find("eqadrun "), line->rfind("eadrun ")) << *line;
+    commands.push_back(eqadrun.front());
+    for (const std::vector<std::string>& command : commands) {
+        const ProgramRun run = runProgramCaught(command.front(), {command.begin() + 1, command.end()});
+        ASSERT_EQ(run.result.exitCode, 0) << run.output;
+    }
+    const ProgramRun after = runProgramCaught("tabout", {kStudyName});
+    EXPECT_NE(after.result.exitCode, kStatusWithoutNotDefined) << after.output;
+    EXPECT_EQ(after.output.find(head), std::string::npos) << after.output;
+    EXPECT_EQ(after.output.find("not written"), std::string::npos) << after.output;
 }
 
 // The reports tabout wrote into the study folder, by file name.

@@ -92,12 +92,14 @@ protected:
 
 enum class AtTheName { Fifo, Folder, LinkToAFileOutside, HardLinkToAFileOutside, LinkToTheNullDevice };
 
+// What the system says of a name that holds what the program does not write.
+const std::string kNotOwnReason = "a link, another user's file or something that is not a plain file stands at that "
+                                  "name and was left as found; remove it (or move it elsewhere) and run again";
+
 // The line that names a file whose name holds what the program does not write.
 std::string refusedLine(const fs::path& file)
 {
-    return "The file " + file.string() +
-           " could not be written: a link, another user's file or something that is not a plain file stands at that "
-           "name and was left as found; remove it (or move it elsewhere) and run again.\n";
+    return "The file " + file.string() + " could not be written: " + kNotOwnReason + ".\n";
 }
 
 // For a few files of each program: a FIFO, a folder or a link to a file outside the study at the
@@ -172,6 +174,18 @@ TEST_F(ProgramsOwnFiles, WhatStandsAtTheNameOfAProgramsFileIsNeverWaitedAtOrWrit
                 case AtTheName::LinkToAFileOutside:
                     EXPECT_EQ(run.status, kStatusFileError) << run.output;
                     EXPECT_NE(run.output.find(refusedLine(f.file)), std::string::npos) << run.output;
+                    if (f.program == "econload") {
+                        // The import's or export's own failure line, the first the user reads,
+                        // gives the cause: before the study closes.
+                        const bool importing = f.arguments.front() == "1";
+                        const std::string failed =
+                            std::string(importing ? "Import failed: the log file " : "Export failed: the export file ") +
+                            f.file.string() + " could not be opened: " + kNotOwnReason + ". Nothing was " +
+                            (importing ? "imported." : "exported.") + "\n";
+                        const std::size_t told = run.output.find(failed);
+                        EXPECT_NE(told, std::string::npos) << run.output;
+                        EXPECT_LT(told, run.output.find("\nClosing Study ")) << run.output;
+                    }
                     if (at.found == AtTheName::Fifo) {
                         EXPECT_TRUE(fs::is_fifo(status));
                     } else if (at.found == AtTheName::Folder) {

@@ -425,6 +425,72 @@ TEST_F(SharedFunctionLines, AShareComputedForADeletedPlanIsNamedSoAndGivesNoComm
     EXPECT_EQ(reportsDiffering(resultReports(m_dir / kStudy), entered), std::vector<std::string>{}) << log;
 }
 
+// A study made anew from the export of the computed study in which the Without plan's 2030
+// function of the lower reach is shared at the upper reach: the export writes it with its rows at
+// one key and an ASSIGN at the other, and the study that reads it holds one function of the
+// user's own at both. stagedmg of that plan and year splits it between its own two keys: the line
+// of the key given a new function names that function, as the study then holds it, and the key
+// the old one went on with; the other key's line says it holds the damage computed. Followed as
+// tabout prints it, the study gives the reports of the study computed from the start.
+TEST_F(SharedFunctionLines, AnImportedFunctionTwoKeysOfTheRunShareIsSplitAndTheLinesNameWhatEachKeyHolds)
+{
+    const Key lower{"Without", "2030", "Lower", "Residential"}, upper{"Without", "2030", "Upper", "Residential"};
+    computedStudy("computed", testsupport::readAll(firstStudyFile()));
+    if (HasFatalFailure()) return;
+    followTabout();
+    if (HasFatalFailure()) return;
+    const std::map<std::string, std::string> entered = resultReports(m_dir / kStudy);
+    ASSERT_GE(entered.size(), 5u);
+    const std::string shared = exportedAt(lower);
+    assignStageDamage(shared, upper);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(exportedAt(lower), shared);
+    const std::string exported = testsupport::readAll(m_dir / "export.txt");
+    ASSERT_NE(exported.find(shared + "\t\tWithout\t\t2030\t\t" + kStream + "\t\tUpper\t\tResidential\t\tASSIGN"),
+              std::string::npos)
+        << exported;
+
+    // The study made anew from the export.
+    std::error_code ec;
+    fs::remove_all(m_dir / m_study, ec);
+    fs::remove(m_dir / (m_study + ".sty"), ec);
+    ASSERT_EQ(createStudyInProcess(m_study), 0);
+    ASSERT_EQ(import(exported), 0) << printed;
+    ASSERT_EQ(functionAt(lower), shared);
+    ASSERT_EQ(functionAt(upper), shared);
+
+    log.clear();
+    ASSERT_EQ(program({"stagedmg", m_study, "Without", "2030"}), 0) << log;
+    const std::string lowerHolds = functionAt(lower), upperHolds = functionAt(upper);
+    // One key holds the old function written over for it, the other a new one.
+    ASSERT_NE(lowerHolds, upperHolds);
+    ASSERT_TRUE(lowerHolds == shared || upperHolds == shared) << lowerHolds << ", " << upperHolds;
+    const bool lowerGotNew = upperHolds == shared;
+    const Key& given = lowerGotNew ? lower : upper;
+    const Key& kept = lowerGotNew ? upper : lower;
+    const std::string head = "Replaced the stage-damage function \"" + shared + "\" of ";
+    const std::string computed = " computed from the structures (zeros where none of the category lies at the reach)";
+    const std::string givenLine = lineHolding(printed, head + keyText(given) + ",");
+    EXPECT_EQ(givenLine, head + keyText(given) + ", which was typed, imported or converted: that key now uses a new "
+                                                 "function, \"" + functionAt(given) + "\"," + computed + ", and \"" +
+                             shared + "\" now holds the damage computed for the other key of this run that used it (" +
+                             keyText(kept) + ").")
+        << printed;
+    EXPECT_EQ(lineHolding(printed, head + keyText(kept) + ","),
+              head + keyText(kept) + ", which was typed, imported or converted: it now holds the damage" + computed +
+                  ".")
+        << printed;
+    // No line has either key keep the other's function.
+    EXPECT_EQ(printed.find("stays, unchanged"), std::string::npos) << printed;
+
+    // The results computed as the study's were: the figures of both keys are their own.
+    for (const char* plan : {"Without", "Levee"})
+        for (const char* year : {"2030", "2080"}) ASSERT_EQ(program({"eadrun", m_study, plan, year, "0"}), 0) << log;
+    for (const char* plan : {"Without", "Levee"}) ASSERT_EQ(program({"eqadrun", m_study, plan}), 0) << log;
+    ASSERT_EQ(program({"tabout", m_study}), 0) << log;
+    EXPECT_EQ(reportsDiffering(resultReports(m_dir / kStudy), entered), std::vector<std::string>{}) << log;
+}
+
 // A frequency function wspget built for the lower reach shared at the upper reach of the same plan
 // and year. After the profile set changed, tabout and the lines of every command it names are
 // followed as printed: the eadrun line and wspget's lines name the share with the reach it was

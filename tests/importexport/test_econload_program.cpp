@@ -230,12 +230,20 @@ TEST_F(EconloadProgramTest, FilesThatCannotBeOpenedPrintOneLineAndFail)
     const fs::path study = makeStudy("Creek");
     struct Case {
         std::vector<std::string> arguments;
-        const char* line;
+        std::string line;
     };
+    // Each line names the file and the system's reason.
+    const std::string missing = ": No such file or directory. Nothing was ";
     const Case cases[] = {
-        {{study.string(), "0", (root / "no folder" / "out.txt").string()}, "Export failed: the export file "},
-        {{study.string(), "0", "out.txt", (root / "no folder" / "log.txt").string()}, "Export failed: the log file "},
-        {{study.string(), "1", (root / "missing.txt").string()}, "Import failed: the input file "},
+        {{study.string(), "0", (root / "no folder" / "out.txt").string()},
+         "Export failed: the export file " + (root / "no folder" / "out.txt").string() + " could not be opened" +
+             missing + "exported.\n"},
+        {{study.string(), "0", "out.txt", (root / "no folder" / "log.txt").string()},
+         "Export failed: the log file " + (root / "no folder" / "log.txt").string() + " could not be opened" + missing +
+             "exported.\n"},
+        {{study.string(), "1", (root / "missing.txt").string()},
+         "Import failed: the input file " + (root / "missing.txt").string() + " could not be opened" + missing +
+             "imported.\n"},
     };
     for (const Case& c : cases) {
         const ProgramRun r = run("econload", c.arguments);

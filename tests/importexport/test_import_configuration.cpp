@@ -269,8 +269,10 @@ TEST_F(ConfigurationImport, RecordsBeforeAnyKeyRecordAreToldTenTimesWithTheirLin
          at = run.log.find("Error, KOV-ZEB does not know the type of data", at + 1))
         ++told;
     EXPECT_EQ(told, 10u);
-    EXPECT_TRUE(run.logHas("           Struct_Name\n       and include field keywords such as \"Struc_Val\".\n"
-                           "    Input line 1.\n"))
+    EXPECT_TRUE(run.logHas("Error, KOV-ZEB does not know the type of data which you are importing.\n"
+                           "       You must include an input record with one of the following keywords:\n"
+                           "           Cat_Name\n           Occ_Name\n           Struc_Name\n"
+                           "       and include field keywords such as \"Struc_Val\".\n    Input line 1.\n"))
         << run.log;
     EXPECT_TRUE(run.logHas("    Input line 10.\nNumber of rejected records exceeds 10;  Error message discontinued."));
     EXPECT_FALSE(run.logHas("Input line 11."));

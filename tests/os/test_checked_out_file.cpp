@@ -327,17 +327,14 @@ TEST_F(OwnFileNames, OnlyTheProgramsOwnFileIsWrittenAndAnythingElseIsLeftAsFound
     }
 }
 
-// A C stream opened for the numerics is refused alike; the removal of a file the run begins anew
-// takes only the program's own (a file shared with another name keeps its other name), and what
-// stands in the way is told before.
+// A C stream opened for the numerics is refused alike, and the removal of a file the run begins
+// anew takes only the program's own (a file shared with another name keeps its other name).
 TEST_F(OwnFileNames, StreamsAndRemovalsTakeOnlyTheProgramsOwnFile)
 {
     const TimeLimit limit(60);
     for (const NameCase& c : kNameCases) {
         SCOPED_TRACE(c.what);
         if (!make(c.found)) continue;
-        // A link to the null device stands in the way of a removal, not of a write.
-        EXPECT_EQ(zebos::standsInTheWay(path), !c.own || c.found == AtTheName::LinkToTheNullDevice);
         errno = 0;
         std::FILE* stream = zebos::openOwnFileStream(path, zebos::WriteMode::Replace);
         EXPECT_EQ(stream != nullptr, c.own);

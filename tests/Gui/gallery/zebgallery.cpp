@@ -765,6 +765,15 @@ int main(int argc, char** argv)
                              "/home/user/Creek/ZEB_impExpEcon_diagnostics.out holds 0 warning(s), 1 note(s) and names "
                              "0 object(s) added to the study for the records that name them.\n");
     save(importStatus, "ImportStatus-note");
+    // An import whose log could not be opened (a folder at its name): the reason.
+    importStatus->AppendText(
+        "\nImporting File - /home/user/Creek/data.txt\n\n" +
+        messageText("ImportLogNotOpened",
+                    {"/home/user/Creek/ZEB_AsciiImportExport.txt",
+                     "a link, another user's file or something that is not a plain file stands at that name and was "
+                     "left as found; remove it (or move it elsewhere) and run again"}) +
+        "\n");
+    save(importStatus, "ImportStatus-logNotOpened");
     save(load("ImportSID"), "ImportSID");
     save(load("ProjectPerformance"), "ProjectPerformance");
     save(load("EquivDamageReports"), "EquivDamageReports");

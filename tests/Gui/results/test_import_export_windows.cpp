@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <sys/stat.h>
+
 using namespace testsupport;
 
 namespace {
@@ -163,29 +165,37 @@ TEST_F(ImportExportWindowsTest, TheExportTablesAndTheImportUpdateSwitchGoWhereTh
     EXPECT_TRUE(on(*import, "Update_check"));
 }
 
+// What the system says of a name where something not the program's own to write stands (a
+// folder, a FIFO, a socket, a link).
+const std::string kNotOwnReason = "a link, another user's file or something that is not a plain file stands at that "
+                                  "name and was left as found; remove it (or move it elsewhere) and run again";
+
 TEST_F(ImportExportWindowsTest, AnImportThatCannotStartSaysWhyAndOneThatRanSaysItRan)
 {
     const fs::path study = openDemo(DemoStudies::Imported);
     ImportDataDialog* import = openImport();
     ASSERT_NE(import, nullptr);
 
-    // A file that is not there: nothing read.
+    // A file that is not there: nothing read, and the system's reason.
     const QString missing = in("missing.txt");
     import->ImportFile(missing);
     ImportStatusDialog* status = importStatusWindow();
     ASSERT_NE(status, nullptr);
-    EXPECT_EQ(statusText(status), "Importing File - " + missing + "\n\n" + messageText("ImportInputNotOpened", {missing}) + "\n");
+    EXPECT_EQ(statusText(status), "Importing File - " + missing + "\n\n" +
+                                      messageText("ImportInputNotOpened", {missing, "No such file or directory"}) + "\n");
     EXPECT_EQ(kit::beepCount(), 1);
     EXPECT_TRUE(status->IsCommandEnabled("CloseCmd"));
     EXPECT_FALSE(status->FindItem("Cancel")->isVisible());
 
-    // A log that cannot be opened (a folder of its name): nothing read.
+    // A log that cannot be opened (a folder of its name): nothing read, and what stands there.
     const fs::path file = studies.path() / "plans.txt";
     writeFile(file, kPlansAndYears);
     fs::create_directory(study / AsciiImportExport::kDefaultLogFile);
     import->ImportFile(QString::fromStdString(file.string()));
     EXPECT_TRUE(statusText(status).endsWith(
-        "\n" + messageText("ImportLogNotOpened", {(study / AsciiImportExport::kDefaultLogFile).string()}) + "\n"));
+        "\n" + messageText("ImportLogNotOpened", {(study / AsciiImportExport::kDefaultLogFile).string(), kNotOwnReason}) +
+        "\n"))
+        << statusText(status).toStdString();
     EXPECT_EQ(kit::beepCount(), 2);
 
     // An import that ran and stored every record says so.
@@ -309,17 +319,28 @@ TEST_F(ImportExportWindowsTest, AnExportWithoutExtensionGetsTxtAndFailuresSayWhy
                                             "analysis).\n"));
     EXPECT_EQ(kit::beepCount(), 0);
 
-    // A file in a folder that is not there.
+    // A file in a folder that is not there: the system's reason.
     const QString nowhere = in("no-such-folder/data.txt");
     exporter->ExportFile(nowhere);
-    EXPECT_EQ(statusText(status), "Exporting File - " + nowhere + "\n\n" + messageText("ExportFileNotOpened", {nowhere}) + "\n");
+    EXPECT_EQ(statusText(status), "Exporting File - " + nowhere + "\n\n" +
+                                      messageText("ExportFileNotOpened", {nowhere, "No such file or directory"}) + "\n");
     EXPECT_EQ(kit::beepCount(), 1);
+    // A FIFO at the export file's name, and a folder at the log's: what stands there.
+    const QString fifo = in("fifo.txt");
+    ASSERT_EQ(::mkfifo(fifo.toStdString().c_str(), 0644), 0);
+    exporter->ExportFile(fifo);
+    EXPECT_TRUE(statusText(status).endsWith("\n" + messageText("ExportFileNotOpened", {fifo, kNotOwnReason}) + "\n"))
+        << statusText(status).toStdString();
+    EXPECT_TRUE(fs::is_fifo(fifo.toStdString()));
+    EXPECT_EQ(kit::beepCount(), 2);
     fs::remove(study / AsciiImportExport::kDefaultLogFile);
     fs::create_directory(study / AsciiImportExport::kDefaultLogFile);
     exporter->ExportFile(in("again.txt"));
     EXPECT_TRUE(statusText(status).endsWith(
-        "\n" + messageText("ExportLogNotOpened", {(study / AsciiImportExport::kDefaultLogFile).string()}) + "\n"));
-    EXPECT_EQ(kit::beepCount(), 2);
+        "\n" + messageText("ExportLogNotOpened", {(study / AsciiImportExport::kDefaultLogFile).string(), kNotOwnReason}) +
+        "\n"))
+        << statusText(status).toStdString();
+    EXPECT_EQ(kit::beepCount(), 3);
     // A disk that does not take the export file (a full disk stands behind it): no success.
     fs::remove(study / AsciiImportExport::kDefaultLogFile);
     const QString full = in("full.txt");
@@ -328,11 +349,11 @@ TEST_F(ImportExportWindowsTest, AnExportWithoutExtensionGetsTxtAndFailuresSayWhy
     EXPECT_TRUE(statusText(status).endsWith("\n" + statusCodeMessage(kStatusFileError) + ": the file " + full +
                                             " (No space left on device) could not be written in full.\n"))
         << statusText(status).toStdString();
-    EXPECT_EQ(kit::beepCount(), 3);
+    EXPECT_EQ(kit::beepCount(), 4);
     closeStudy();
     exporter->ExportFile(in("none.txt"));
     EXPECT_TRUE(statusText(status).endsWith("\n" + messageText("ExportNoStudy") + "\n"));
-    EXPECT_EQ(kit::beepCount(), 4);
+    EXPECT_EQ(kit::beepCount(), 5);
 }
 
 TEST_F(ImportExportWindowsTest, TheWindowExportIsEconloadsWithoutTheStageDamageFunctionsAndComesBackUnchangedThroughANewStudy)

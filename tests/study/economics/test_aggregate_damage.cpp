@@ -147,6 +147,39 @@ TEST_F(AggregateDamageTest, UnnamedFunctionsEmptyComponentsAndValidation)
     EXPECT_EQ(g.validate(), 0);
 }
 
+// A function read from another study's export keeps the name that study's ids gave it: a new
+// function whose id would give it that name takes the next free one, and the stored function,
+// which the store would otherwise have written over, keeps its own rows.
+TEST_F(AggregateDamageTest, AnUnnamedFunctionPassesOverTheNamesStoredFunctionsHold)
+{
+    AggregateDamageFunction imported = makeFunction("AggDF00000000042");
+    ASSERT_EQ(data().appendFunction(imported), 0);
+    AggregateDamageFunction alsoImported = makeFunction("AggDF00000000043");
+    ASSERT_EQ(data().appendFunction(alsoImported), 0);
+    ASSERT_LT(alsoImported.getId(), 41);
+    nextIds->setNextAggDmgFuncId(41);
+
+    AggregateDamageFunction computed;
+    computed.setComputedDate("today");
+    ASSERT_EQ(computed.setComponentTable(AggregateDamageFunction::kTotal, component(2, 0, 7.0)), 0);
+    ASSERT_EQ(data().appendFunction(computed), 0);
+    EXPECT_EQ(computed.getName(), "AggDF00000000044");
+    EXPECT_EQ(computed.getId(), 44);
+
+    for (const AggregateDamageFunction* held : {&imported, &alsoImported}) {
+        SCOPED_TRACE(held->getName());
+        AggregateDamageFunction back;
+        ASSERT_EQ(data().readAggDamageFunctionByName(held->getName(), back), 0);
+        EXPECT_EQ(back.getId(), held->getId());
+        const UncertainPairedData* total = back.getComponentTable(AggregateDamageFunction::kTotal);
+        ASSERT_EQ(total->getNumRows(), 3);
+        for (int r = 0; r < 3; ++r)
+            EXPECT_DOUBLE_EQ(total->getYValues()[r],
+                             held->getComponentTable(AggregateDamageFunction::kTotal)->getYValues()[r]);
+    }
+    EXPECT_EQ(data().getRecordCount(), 3);
+}
+
 TEST_F(AggregateDamageTest, StoringAndAssigningMarksTheResultAndKeepsCounts)
 {
     const int reach2 = addReach("R2", stream, 20.0, 25.0, 30.0);
