@@ -5,6 +5,8 @@
 // allocates its managers and removes them at close; tests install their own.
 // With no study open every link is empty and every operation does nothing.
 
+#include "CountingReaches.h"
+
 #include <span>
 #include <string>
 #include <string_view>
@@ -140,6 +142,8 @@ public:
     // every reach of the stream, marked not valid and out of date, so that a delete stopped at any
     // step leaves nothing computed current over an input it removed. The first failed mark's code.
     [[nodiscard]] virtual int markBeforeDelete(int /*streamId*/, int /*reachId*/) { return 0; }
+    // StructureList::placesOnStreams: what decides the reach of every structure of the streams.
+    virtual std::vector<StructurePlace> structurePlaces(const std::vector<int>& /*streamIds*/) { return {}; }
     // StructureList::anyWithId and ::deleteByFilter with kind 0 (stream).
     virtual bool structuresOnStream(int /*streamId*/) { return false; }
     virtual int deleteStructuresOfStream(int /*streamId*/) { return 0; }
