@@ -265,9 +265,11 @@ int DamageReachDialog::AppendObject()
 {
     DamageReachList* list = reaches();
     if (!list) return 13;
+    // Structures there may go to the new reach, and so mark the reaches that held them: told of a
+    // store refused at any of its writes, the first (the new id's) included.
+    m_movesStructures = !list->reachesAStoreMoves(*m_reach).empty();
     const int rc = list->append(*m_reach);
-    // Structures there may go to the new reach, and so mark the reaches that held them.
-    m_movesStructures = !list->lastStoreMarks().empty();
+    m_movesStructures = m_movesStructures || !list->lastStoreMarks().empty();
     return rc;
 }
 

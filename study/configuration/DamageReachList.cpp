@@ -488,6 +488,17 @@ std::vector<std::pair<int, int>> DamageReachList::reachesWhoseStructuresMove(con
     return {moved.begin(), moved.end()};
 }
 
+std::vector<std::pair<int, int>> DamageReachList::reachesAStoreMoves(const DamageReach& reach)
+{
+    const std::shared_ptr<const CountingReaches> before = countingReaches();
+    CountingReaches::Reach stored = countingReachOf(reach);
+    // An id no reach of the table has stands for the id the store will give a new reach.
+    if (stored.id < 1) stored.id = std::max(getMaxId(), 0) + 1;
+    std::vector<int> streams{stored.streamId};
+    if (const CountingReaches::Reach* now = before->find(stored.id)) streams.push_back(now->streamId);
+    return reachesWhoseStructuresMove(*before, before->withReach(stored), streams);
+}
+
 int DamageReachList::markStructuresMoved(const CountingReaches& before, const CountingReaches& after,
                                          std::vector<int> streams)
 {

@@ -100,6 +100,10 @@ public:
         std::vector<StructurePlace> places;
     };
     void useStructurePlaces(const KnownStructurePlaces* known) { mp_knownPlaces = known; }
+    // The stream and id of every reach whose counted structures a store of the reach would change
+    // (a reach without an id taken as a new one), as the store finds them before it marks them:
+    // one walk of the structures of the streams it touches.
+    std::vector<std::pair<int, int>> reachesAStoreMoves(const DamageReach& reach);
     // The stream and id of every reach whose computed stage-damage functions the last append,
     // replace or delete marked or set out to mark before its write: what a store refused after its
     // marks may have marked.
