@@ -344,6 +344,16 @@ public:
         });
     }
 
+    // The structure deleted as the inventory window deletes it.
+    void deleteStructure(const std::string& name)
+    {
+        withStudy([&](Study& study) {
+            StructureList& structures = *study.mp_structureList;
+            ASSERT_EQ(structures.seekName(name), 0);
+            ASSERT_EQ(structures.deleteAt(structures.currentRecordNo()), 0);
+        });
+    }
+
     static inline fs::path s_kept;
     static inline std::map<std::string, fs::path> s_computed;
     std::string m_study;
@@ -387,6 +397,14 @@ std::string withNamedReach(std::string text, const std::vector<std::string>& str
     return text;
 }
 
+// The text without the structure's line.
+std::string withoutStructure(std::string text, const std::string& structure)
+{
+    const std::size_t at = text.find("\n" + structure + "\t");
+    if (at == std::string::npos) return {};
+    return text.erase(at + 1, text.find('\n', at + 1) - at);
+}
+
 // The text with the text of the structure's line replaced in it.
 std::string withStructureLine(std::string text, const std::string& structure, const std::string& from,
                               const std::string& to)
@@ -417,6 +435,10 @@ TEST_F(ReachStructureMarks, AStoreMarksEveryReachWhoseStructuresItMovesAndTheLin
     const std::string withAnnexAndB999 =
         withAnnex + "\nStruc_Name\tStruc_Desc\tCat_Name\tStream_Name\tOcc_Name\tStation\tBank\tStruc_Val\t1F_Stage\t\n"
                     "B999\tMill house\tResidential\tBear Creek\tRES1\t9999\tRight\t150\t110.5\t\n";
+    // A structure at the station where Middle ends and Upper begins.
+    const std::string withB998 =
+        demo + "\nStruc_Name\tStruc_Desc\tCat_Name\tStream_Name\tOcc_Name\tStation\tBank\tStruc_Val\t1F_Stage\t\n"
+               "B998\tMill house\tResidential\tBear Creek\tRES1\t10000\tLeft\t150\t110.5\t\n";
     // Five houses of Lower that name Upper.
     const std::string naming = withNamedReach(demo, {"B011", "B012", "B013", "B014", "B015"}, "Upper");
     const auto importing = [](const std::string& records) {
@@ -468,6 +490,12 @@ TEST_F(ReachStructureMarks, AStoreMarksEveryReachWhoseStructuresItMovesAndTheLin
         {"a structure of Annex stored with another value in the inventory", entered(withAnnex),
          [](ReachStructureMarks& t) { t.storeStructureValue("B066", 210); }, {},
          entered(withStructureLine(withAnnex, "B066", "\t1985\t105\t", "\t1985\t210\t"))},
+        {"that structure deleted in the inventory", entered(withAnnex),
+         [](ReachStructureMarks& t) { t.deleteStructure("B066"); }, {}, entered(withoutStructure(withAnnex, "B066"))},
+        {"a structure at the end Middle shares with Upper, renamed to come first, deleted in the inventory",
+         [&] { return Entered{withB998, "Upper renamed Kupper", renaming("Upper", "Kupper")}; },
+         [](ReachStructureMarks& t) { t.deleteStructure("B998"); }, {},
+         [&] { return Entered{demo, "Upper renamed Kupper", renaming("Upper", "Kupper")}; }},
     };
     for (const StructureRoad& c : roads) {
         SCOPED_TRACE(c.name);
