@@ -1,6 +1,7 @@
 // The structure inventory at the size of a large study: 100,000 structures appended through the
 // engine handles (and a smaller batch through the field objects), counted under the category,
-// module and occupancy-type filters, and walked, each record read, in every sort order.
+// module and occupancy-type filters, walked, each record read, in every sort order, and a damage
+// reach stored over it.
 #include "inventory_shape.h"
 #include "../tests/common/status_check.h"
 
@@ -17,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -39,6 +42,10 @@ public:
     {
         return kind == AssignKind::StructureModule ? modules : nullptr;
     }
+    std::vector<StructurePlace> structurePlaces(const std::vector<int>& streamIds) override
+    {
+        return structures ? structures->placesOnStreams(streamIds) : std::vector<StructurePlace>();
+    }
     PlanList* plans = nullptr;
     YearList* years = nullptr;
     StreamList* streams = nullptr;
@@ -46,6 +53,7 @@ public:
     DamageCategoryList* categories = nullptr;
     NextIdMgr* nextIds = nullptr;
     DbfFileZbAssignedManager* modules = nullptr;
+    StructureList* structures = nullptr;
 };
 
 // A study folder with the lists, the module manager, the occupancy types and an empty inventory; a
@@ -83,6 +91,7 @@ public:
         setStudyDamageFunctionList(types.get());
         structures = make<StructureList>(StructureList::kTableName);
         setStudyStructureList(structures.get());
+        m_links.structures = structures.get();
 
         ids = inventoryshape::fillLists(*streams, *reaches, *categories, *types, *modules->getModuleData());
     }
@@ -261,6 +270,77 @@ void BM_WalkSortOrder(benchmark::State& state)
     state.counters["records/s"] = benchmark::Counter(read, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WalkSortOrder)->DenseRange(0, 7)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A damage reach of the first stream stored over the inventory: arg 0, its ending station moved
+// into the next reach (whose structures there it takes, being first in name order) and back; 1,
+// renamed to come first in its stream's name order and back; 2, deleted (its structures then count
+// nowhere), then added again outside the timing. A store reads the structures of the streams it
+// touches once (its stream's 25,000 here), whatever the number of reaches, plans and years, to
+// mark the reaches whose structures it moves: the goal is at most twice the time of one walk of
+// those structures, which the counter "over_one_walk" gives.
+void BM_ReachStore(benchmark::State& state)
+{
+    Inventory& inv = inventory();
+    if (!inv.fill(state)) return;
+    DamageReachList& reaches = *inv.reaches;
+    const int stream = inv.ids.streams.front();
+    const int id = reaches.findIdByNameInStream(stream, "Reach 0-1");
+    if (id < 1) {
+        state.SkipWithError("the reach to store is missing");
+        return;
+    }
+    // One walk of the stream's structures, the best of a few.
+    double walk = 1e30;
+    std::size_t placed = 0;
+    for (int i = 0; i < 5; ++i) {
+        const auto started = std::chrono::steady_clock::now();
+        placed = inv.structures->placesOnStreams({stream}).size();
+        walk = std::min(walk, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    }
+    DamageReach stored;
+    if (reaches.readById(id, stored) != 0) {
+        state.SkipWithError("reading the reach failed");
+        return;
+    }
+    double seconds = 0.0;
+    int stores = 0;
+    for (auto _ : state) {
+        DamageReach reach = stored;
+        int rc = 0;
+        switch (state.range(0)) {
+        case 0: rc = reach.setStation(DamageReach::kEnding, stores % 2 == 0 ? 2500.0 : 1999.0); break;
+        case 1: rc = reach.setName(stores % 2 == 0 ? "Annex 0-1" : "Reach 0-1"); break;
+        default: break;
+        }
+        const auto started = std::chrono::steady_clock::now();
+        if (rc == 0 && state.range(0) < 2) rc = reaches.replace(reach);
+        if (rc == 0 && state.range(0) == 2) {
+            rc = reaches.seekId(reach.getId());
+            if (rc == 0) rc = reaches.deleteCurrent();
+        }
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        seconds += elapsed;
+        ++stores;
+        state.SetIterationTime(elapsed);
+        if (rc == 0 && state.range(0) == 2) {
+            reach.setId(-1);
+            rc = reaches.append(reach);
+            stored = reach;
+        }
+        if (rc != 0) {
+            state.SkipWithError("storing the reach failed");
+            break;
+        }
+    }
+    // What a store changed is put back: the benchmarks after it see the inventory as filled.
+    DamageReach original = stored;
+    static_cast<void>(original.setStation(DamageReach::kEnding, 1999.0));
+    static_cast<void>(original.setName("Reach 0-1"));
+    if (reaches.replace(original) != 0) state.SkipWithError("putting the reach back failed");
+    state.counters["structures_walked"] = static_cast<double>(placed);
+    state.counters["over_one_walk"] = stores > 0 && walk > 0 ? seconds / stores / walk : 0.0;
+}
+BENCHMARK(BM_ReachStore)->DenseRange(0, 2)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

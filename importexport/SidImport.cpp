@@ -11,6 +11,7 @@
 #include "StructureModuleAssignManager.h"
 #include "StructureModuleData.h"
 #include "Study.h"
+#include "StudyLinks.h"
 #include "StudyParameters.h"
 #include "DamagedFiles.h"
 #include "NumberFields.h"
@@ -252,6 +253,7 @@ int SidImport::run()
     m_typeNotStored.clear();
     // What a run before this one marked may have been computed again since.
     m_markedFunctions.forget();
+    forgetStructurePlaces();
     if (const int rc = begin()) return rc;
     DamageReachList& reaches = *getStudy()->mp_damageReachList;
     // No stream filter: nothing to refuse.
@@ -298,7 +300,51 @@ int SidImport::run()
     m_output.close();
     // No stream filter: nothing to refuse.
     static_cast<void>(reaches.setStreamFilter(-1));
+    // The inventory is read again by the next reach store, whoever makes it.
+    forgetStructurePlaces();
     return result;
+}
+
+void SidImport::knowStructurePlaces()
+{
+    if (m_places) return;
+    Study& study = *getStudy();
+    const int streamId = study.mp_streamList ? study.mp_streamList->findIdByName(m_streamName) : -1;
+    DamageReachList::KnownStructurePlaces known;
+    if (streamId > 0) {
+        known.streams.push_back(streamId);
+        known.places = studyLinks().structurePlaces(known.streams);
+    }
+    m_placeOfStructure.clear();
+    for (std::size_t i = 0; i < known.places.size(); ++i) m_placeOfStructure[known.places[i].structureId] = i;
+    m_places = std::move(known);
+    study.mp_damageReachList->useStructurePlaces(&*m_places);
+}
+
+void SidImport::structureStored(bool stored)
+{
+    if (!m_places) return;
+    if (!stored) {
+        forgetStructurePlaces();
+        return;
+    }
+    // (A place on a stream the places do not keep is passed over: that stream is read from the
+    // inventory.)
+    const StructurePlace place = m_structure.place();
+    const auto known = m_placeOfStructure.find(place.structureId);
+    if (known != m_placeOfStructure.end()) {
+        m_places->places[known->second] = place;
+    } else {
+        m_placeOfStructure[place.structureId] = m_places->places.size();
+        m_places->places.push_back(place);
+    }
+}
+
+void SidImport::forgetStructurePlaces()
+{
+    if (Study* study = getStudy(); study && study->mp_damageReachList) study->mp_damageReachList->useStructurePlaces(nullptr);
+    m_places.reset();
+    m_placeOfStructure.clear();
 }
 
 // ---- First pass ----------------------------------------------------------------------------
@@ -580,6 +626,7 @@ void SidImport::handleReach(const std::string& line)
             noteRefused(m_reach.setStation(DamageReach::kIndex, m_reachIndexStation));
             noteRefused(m_reach.setStation(DamageReach::kBeginning, m_reachIndexStation - kStationShift));
             noteRefused(m_reach.setStation(DamageReach::kEnding, m_reachIndexStation + kStationShift));
+            knowStructurePlaces();
             if (reaches.replace(m_reach) != 0) write("Failure to replace the reach record  to the database");
         }
     } else {
@@ -757,6 +804,7 @@ void SidImport::flushReach()
         // The table's own order, which it has.
         static_cast<void>(reaches.setOrder(DbfFileZbDataManager::kOrderName));
         const int id = reachIdOnStream(m_reach.getName());
+        knowStructurePlaces();
         if (id < 0) {
             m_reach.setId(-1);
             if (reaches.append(m_reach) != 0) notStored("Failure to append the reach record  to the database");
@@ -821,6 +869,7 @@ void SidImport::flushStructure()
                 noteRefused(reach.setStation(DamageReach::kEnding, m_structureStation + kStationShift));
                 changed = true;
             }
+            if (changed) knowStructurePlaces();
             if (changed && reaches.replace(reach) != 0) notStored("Failure to replace the reach record  to the database");
         }
         // The position saved above is taken back.
@@ -848,12 +897,16 @@ void SidImport::flushStructure()
         notStored("Structure " + name + " was not stored: the stage-damage functions and results it counts in could "
                   "not be marked out of date (" + std::string(statusCodeText(marked)) + ").");
     } else if (exists) {
-        if (structures.rewriteStructure(m_structure, recordNo) == 0)
+        const bool written = structures.rewriteStructure(m_structure, recordNo) == 0;
+        structureStored(written);
+        if (written)
             write("Structure " + name + " replaced in DataBase.");
         else
             notStored("Failure trying to replace Structure " + name + " in DataBase.");
     } else {
-        if (structures.writeStructure(m_structure) == 0)
+        const bool written = structures.writeStructure(m_structure) == 0;
+        structureStored(written);
+        if (written)
             write("Structure " + name + " Appended to file.");
         else
             notStored("Failure trying to append Structure " + name + " to file.");

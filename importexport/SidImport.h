@@ -22,6 +22,7 @@
 #include "DamagedFiles.h"
 #include "DamageFunction.h"
 #include "DamageReach.h"
+#include "DamageReachList.h"
 #include "ImportExportOptions.h"
 #include "ImportTables.h"
 #include "Structure.h"
@@ -29,9 +30,11 @@
 #include "UncertainPairedData.h"
 
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class SidImport {
@@ -156,6 +159,18 @@ private:
     std::vector<FunctionCode> m_functionCodes;
     // The stage-damage functions the run's structures marked out of date.
     MarkedFunctionKeys m_markedFunctions;
+    // The structures of the import's stream, read at the run's first reach store and kept as the
+    // run stores structures, so that its reach stores (one a structure whose reach is widened to
+    // hold it) do not each read the inventory; none before the first, or after a structure store
+    // that failed.
+    std::optional<DamageReachList::KnownStructurePlaces> m_places;
+    std::unordered_map<int, std::size_t> m_placeOfStructure;  // index in m_places by structure id
+    // Before a reach store: the structures' places known to the reach list.
+    void knowStructurePlaces();
+    // After a structure store: its place kept (stored), or every place forgotten (the store failed
+    // and the inventory may hold either version).
+    void structureStored(bool stored);
+    void forgetStructurePlaces();
 
     int m_pendingCategory = 0;
     int m_pendingFunction = 0;

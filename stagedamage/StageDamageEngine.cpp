@@ -663,6 +663,7 @@ int StageDamageEngine::setupComputation()
     }
     m_resultCode = 0;
     m_locator->load();
+    m_countingReaches = study->mp_damageReachList->countingReaches();
     loadStudyTables();
     if (markResultsOutOfDate() != 0) {
         status("\nThe stored functions and results of the plan and year could not be marked out of date.\n"

@@ -311,6 +311,8 @@ private:
     std::unique_ptr<StructureStatus> m_status;
     std::unique_ptr<TextUtilRef> m_sharedText;
     std::unique_ptr<ReachLocator> m_locator;
+    // The reaches structures count in, as the study places them, taken with the locator's load.
+    std::shared_ptr<const CountingReaches> m_countingReaches = std::make_shared<const CountingReaches>();
 
     // ---- Plan, year, names and outputs ------------------------------------------------------
     std::string m_planName;

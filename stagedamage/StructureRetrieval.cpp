@@ -209,36 +209,31 @@ void StageDamageEngine::locateStructureReach()
     m_byUser = 0;
     const std::string structureStream = m_streamName;
 
-    const int userId = m_structure.getUserReachId();
+    // The study's one rule places the structure: its named reach counts only on its own stream.
+    const StructurePlace place = m_structure.place();
+    m_station = m_structure.getStation();
     m_userReachId = -1;
-    if (userId >= 0) {
-        std::string stream, reach;
-        if (m_locator->findById(userId, stream, reach) > 0) {
-            const auto own = m_streamNames.find(m_structure.getStreamId());
-            if (own != m_streamNames.end() && sameIgnoringCase(field(stream), own->second)) {
-                m_userReachId = userId;
-                m_userReachName = field(reach);
-                m_userStreamName = field(stream);
-            }
-        }
+    if (const CountingReaches::Reach* named = m_countingReaches->find(m_countingReaches->namedReach(place))) {
+        m_userReachId = named->id;
+        m_userReachName = field(named->name);
+        m_userStreamName = field(named->streamName);
     }
-    std::string stationStream, stationReach;
-    const int stationId = m_locator->findByStation(m_structure.getStreamId(), m_structure.getBank(), m_station =
-                                                       m_structure.getStation(), stationStream, stationReach);
-    m_stationReachId = stationId >= 1 ? stationId : -1;
-    if (m_stationReachId >= 1) {
-        m_stationReachName = field(stationReach);
-        m_stationStreamName = field(stationStream);
+    m_stationReachId = -1;
+    if (const CountingReaches::Reach* byStation = m_countingReaches->find(m_countingReaches->stationReach(place))) {
+        m_stationReachId = byStation->id;
+        m_stationReachName = field(byStation->name);
+        m_stationStreamName = field(byStation->streamName);
     }
 
     const bool userFirst = m_options->getUseImpAreaName() != 0;
+    const int chosen = m_countingReaches->countedReach(place, userFirst);
     std::string chosenStream;
-    if (userFirst ? m_userReachId >= 1 : m_stationReachId < 1 && m_userReachId >= 1) {
+    if (chosen >= 1 && chosen == m_userReachId && (userFirst || m_stationReachId < 1)) {
         m_chosenReachId = m_userReachId;
         m_reachName = m_userReachName;
         chosenStream = m_userStreamName;
         m_byUser = 1;
-    } else if (m_stationReachId >= 1) {
+    } else if (chosen >= 1) {
         m_chosenReachId = m_stationReachId;
         m_reachName = m_stationReachName;
         chosenStream = m_stationStreamName;

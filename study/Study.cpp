@@ -333,6 +333,12 @@ public:
         EquivalentResultsStorage* equivalents = m_study.mp_equivalentResults.get();
         return equivalents && equivalents->isOpen() ? equivalents->deletePlanResults(planId) : 0;
     }
+    std::vector<StructurePlace> structurePlaces(const std::vector<int>& streamIds) override
+    {
+        StructureList* structures = m_study.mp_structureList.get();
+        return structures && structures->isOpen() ? structures->placesOnStreams(streamIds)
+                                                  : std::vector<StructurePlace>();
+    }
     bool structuresOnStream(int streamId) override
     {
         StructureList* structures = m_study.mp_structureList.get();

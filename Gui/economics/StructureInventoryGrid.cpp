@@ -55,6 +55,17 @@
 #include <functional>
 #include <unordered_map>
 
+namespace {
+
+// The name of the structure's station reach, as the stage-damage computation places it.
+QString calculatedReachName(const CountingReaches& counting, const Structure& s)
+{
+    const CountingReaches::Reach* reach = counting.find(counting.stationReach(s.place()));
+    return reach ? QString::fromStdString(reach->name) : QString();
+}
+
+}  // namespace
+
 // What the rows of one load (or one re-read) look up: the names of the study's lists by id, every
 // occupancy type's name and direct flag, and every damage reach.
 struct GridLookups {
@@ -63,6 +74,8 @@ struct GridLookups {
     std::unordered_map<int, QString> modules;
     std::unordered_map<int, OccupancyTypeEntry> types;
     std::unique_ptr<DamageReachCache> reaches;
+    // The reaches structures count in: the calculated reach is the station reach among them.
+    std::shared_ptr<const CountingReaches> counting;
 
     static GridLookups read()
     {
@@ -81,6 +94,7 @@ struct GridLookups {
         if (DamageReachList* reaches = study->mp_damageReachList.get()) {
             const KeptListPosition kept(reaches);
             lookups.reaches = reaches->loadAllReaches();
+            lookups.counting = reaches->countingReaches();
         }
         return lookups;
     }
@@ -432,9 +446,8 @@ void StructureInventoryGrid::FillRow(int row, Structure& s, const GridLookups& l
     put(kModule, lookups.nameOf(lookups.modules, s.getModuleId()));
     put(kStream, lookups.nameOf(lookups.streams, s.getStreamId()));
     put(kBank, bankText(s.getBank()));
-    put(kCalculatedReach, lookups.reaches ? QString::fromStdString(lookups.reaches->findNameAtStation(
-                                                s.getStreamId(), s.getBank(), s.getStation()))
-                                          : shownText(s.getCalculatedReachName()));
+    put(kCalculatedReach, lookups.counting ? calculatedReachName(*lookups.counting, s)
+                                           : shownText(s.getCalculatedReachName()));
     put(kStreet, shownText(s.getStreet()));
     put(kCity, shownText(s.getCity()));
     put(kState, shownText(s.getState()));

@@ -265,10 +265,12 @@ int DamageReachDialog::AppendObject()
 {
     DamageReachList* list = reaches();
     if (!list) return 13;
-    // Structures there may go to the new reach, and so mark the reaches that held them.
-    m_meetsOtherReaches =
-        !list->reachesSharingStructures(m_reach->getId(), {DamageReachList::spanOf(*m_reach)}).empty();
-    return list->append(*m_reach);
+    // Structures there may go to the new reach, and so mark the reaches that held them: told of a
+    // store refused at any of its writes, the first (the new id's) included.
+    m_movesStructures = !list->reachesAStoreMoves(*m_reach).empty();
+    const int rc = list->append(*m_reach);
+    m_movesStructures = m_movesStructures || !list->lastStoreMarks().empty();
+    return rc;
 }
 
 int DamageReachDialog::ReplaceObject()
@@ -276,23 +278,32 @@ int DamageReachDialog::ReplaceObject()
     DamageReachList* list = reaches();
     if (!list) return 13;
     // The shown reach is the list's current record.
-    // A new name alone can move structures too, and so mark the reaches that took them.
-    m_stationsChanged = list->stationsChanged(*m_reach) || list->movesStructures(*m_reach);
-    return list->replace(*m_reach);
+    m_stationsChanged = list->stationsChanged(*m_reach);
+    const int rc = list->replace(*m_reach);
+    // A new name alone can move structures too, and so mark the reaches they leave or join.
+    m_movesStructures = !list->lastStoreMarks().empty();
+    return rc;
 }
 
 QString DamageReachDialog::ChangeMarksNote() const
 {
-    return m_stationsChanged ? "; what was computed over its earlier stations may have been marked out of date before "
-                               "the write, and anything so marked is to be computed again"
-                             : QString();
+    const char* marked = m_stationsChanged && m_movesStructures
+                             ? "what was computed over its earlier stations, and at the damage reaches whose structures "
+                               "the change moves, "
+                         : m_stationsChanged ? "what was computed over its earlier stations "
+                         : m_movesStructures ? "what was computed at the damage reaches whose structures the change moves "
+                                             : nullptr;
+    return marked ? QString("; ") + marked +
+                        "may have been marked out of date before the write, and anything so marked is to be computed "
+                        "again"
+                  : QString();
 }
 
 QString DamageReachDialog::AddMarksNote() const
 {
-    return m_meetsOtherReaches ? "; what was computed at the damage reaches whose stations it meets may have been marked "
-                                 "out of date before the write, and anything so marked is to be computed again"
-                               : QString();
+    return m_movesStructures ? "; what was computed at the damage reaches whose structures it takes may have been "
+                               "marked out of date before the write, and anything so marked is to be computed again"
+                             : QString();
 }
 
 int DamageReachDialog::AddBlankRecord()

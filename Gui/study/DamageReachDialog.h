@@ -53,9 +53,11 @@ protected:
     bool NewRecordKeepsFields() const override { return true; }
     bool RecordsAvailable() const override { return m_selectedStream > 0; }
     QString RecordKind() const override { return "damage reach"; }
-    // A rewrite of other stations or bank marks what was computed over the old ones first.
+    // A rewrite of other stations or bank marks what was computed over the old ones first, and one
+    // that moves structures between reaches (a new name that changes the reach's place in its
+    // stream's order too) what was computed at each reach they leave or join.
     QString ChangeMarksNote() const override;
-    // A new reach whose stations meet another's marks what was computed at that one first.
+    // A new reach that takes structures from other reaches marks what was computed there first.
     QString AddMarksNote() const override;
     QString DeleteQuestion() const override { return "DeleteReach"; }
     QString PartialDeleteMessage() const override { return "ReachNotDeleted"; }
@@ -90,7 +92,7 @@ private:
     int m_lastShownReach = -1;
     // The last rewrite changed the stations or the bank.
     bool m_stationsChanged = false;
-    // The last new reach met the stations and bank of another reach of its stream.
-    bool m_meetsOtherReaches = false;
+    // The last rewrite or new reach set out to mark the reaches whose structures it moves.
+    bool m_movesStructures = false;
     std::optional<DamageReach> m_reach{std::in_place};
 };

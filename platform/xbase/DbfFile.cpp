@@ -55,6 +55,12 @@ void DbfFile::dropCache() {
 void DbfFile::close() {
     fd_.reset();
     dropCache();
+    stamp_ = nextStamp();
+}
+
+uint64_t DbfFile::nextStamp() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
 }
 
 bool DbfFile::hasMemo() const {
@@ -250,7 +256,7 @@ int DbfFile::readRecord(uint32_t rec, char* buf) const {
 
 int DbfFile::writeRecord(uint32_t rec, const char* buf) {
     if (!fd_.isOpen() || rec < 1 || rec > count_) return e4parm;
-    ++recordWrites_;
+    noteRecordWrite();
     const int rc = writeAll(buf, size_t(recLen_), headerLen_ + (long long)(rec - 1) * recLen_);
     if (rc != 0) {
         dropCache();  // the file may hold part of the record now
@@ -262,7 +268,7 @@ int DbfFile::writeRecord(uint32_t rec, const char* buf) {
 
 int DbfFile::appendRecord(const char* buf) {
     if (!fd_.isOpen()) return e4parm;
-    ++recordWrites_;
+    noteRecordWrite();
     const long long end = headerLen_ + (long long)count_ * recLen_;
     scratch_.assign(buf, buf + recLen_);
     scratch_.push_back(0x1A);
@@ -335,7 +341,7 @@ int DbfFile::writeWhole(uint32_t count, const RecordSource& record) {
 int DbfFile::prepareWhole(uint32_t count, const RecordSource& record, std::unique_ptr<PreparedFile>& prepared) {
     prepared.reset();
     if (!fd_.isOpen()) return e4parm;
-    ++recordWrites_;
+    noteRecordWrite();
     auto made = std::make_unique<PreparedFile>(path_);
     ReplacementFile& out = made->out;
     // Told apart from a failed write: what stands in the way is the file beside the table.

@@ -91,6 +91,10 @@ public:
     // How many writes of records (a record, an append, a rewrite of the file) were made or tried
     // on this object: when it has moved, the records may have changed.
     uint64_t recordWrites() const { return recordWrites_; }
+    // A number that moves with every write of records (made or tried) and every open or close,
+    // and that no other table or state of one ever had in this process: a copy of what the records
+    // hold, kept with it, is the records' while it is the same.
+    uint64_t changeStamp() const { return stamp_; }
 
     static int validateFields(const std::vector<FieldDef>& fields);
 
@@ -115,6 +119,12 @@ private:
     unsigned char version_ = 0x03;
     bool prodIndex_ = false;
     uint64_t recordWrites_ = 0;
+    static uint64_t nextStamp();
+    uint64_t stamp_ = nextStamp();
+    void noteRecordWrite() {
+        ++recordWrites_;
+        stamp_ = nextStamp();
+    }
     unsigned char ldid_ = 0x57;
     std::vector<char> scratch_;  // an appended record and its end mark
     // The records as stored, kept in memory while the table is not too large, so that moves

@@ -129,6 +129,7 @@ long d4recNo(DATA4* d) {
     return d->eof || d->rec == 0 ? long(d->dbf.recordCount()) + 1 : long(d->rec);
 }
 long d4recCountDo(DATA4* d) { return d ? long(d->dbf.recordCount()) : -1; }
+unsigned long long d4changeStamp(DATA4* d) { return d ? d->dbf.changeStamp() : 0; }
 
 // ---- Seeks -------------------------------------------------------------------------------
 

@@ -219,6 +219,9 @@ int d4eof(DATA4* d);            // 1 when past the last record
 int d4bof(DATA4* d);            // 1 when before the first record
 long d4recNo(DATA4* d);         // current record number (count + 1 at end of file)
 long d4recCountDo(DATA4* d);    // number of records, deleted ones included
+// A number that changes with every write of the table's records (made or tried) and that no other
+// table, opening or state of one has had in this process; 0 for none.
+unsigned long long d4changeStamp(DATA4* d);
 [[nodiscard]] int d4seek(DATA4* d, const char* key);           // 0 when a key starts with the text; r4after; r4eof (numeric tag: the text's number)
 [[nodiscard]] int d4seekNext(DATA4* d, const char* key);       // next record of the same key from the current one, else as d4seek
 [[nodiscard]] int d4seekDouble(DATA4* d, double v);            // numeric tag: 0 for an equal key; r4after; r4eof

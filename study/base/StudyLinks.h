@@ -5,6 +5,8 @@
 // allocates its managers and removes them at close; tests install their own.
 // With no study open every link is empty and every operation does nothing.
 
+#include "CountingReaches.h"
+
 #include <span>
 #include <string>
 #include <string_view>
@@ -151,6 +153,8 @@ public:
     // code of the step.
     [[nodiscard]] virtual int markEquivalentResultsOfPlan(int /*planId*/) { return 0; }
     [[nodiscard]] virtual int deleteEquivalentResultsOfPlan(int /*planId*/) { return 0; }
+    // StructureList::placesOnStreams: what decides the reach of every structure of the streams.
+    virtual std::vector<StructurePlace> structurePlaces(const std::vector<int>& /*streamIds*/) { return {}; }
     // StructureList::anyWithId and ::deleteByFilter with kind 0 (stream).
     virtual bool structuresOnStream(int /*streamId*/) { return false; }
     virtual int deleteStructuresOfStream(int /*streamId*/) { return 0; }

@@ -13,6 +13,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -85,17 +87,6 @@ std::string DamageReachCache::getNameById(int id) const
 {
     for (const DamageReach& reach : m_reaches) {
         if (reach.getId() == id) return reach.getName();
-    }
-    return std::string();
-}
-
-std::string DamageReachCache::findNameAtStation(int streamId, int bank, double station) const
-{
-    for (const DamageReach& reach : m_reaches) {
-        if (reach.getStreamId() != streamId) continue;
-        if (reach.getBank() != bank && reach.getBank() != DamageReach::kBothBanks) continue;
-        if (reach.getStation(DamageReach::kBeginning) <= station && reach.getStation(DamageReach::kEnding) >= station)
-            return reach.getName();
     }
     return std::string();
 }
@@ -343,11 +334,17 @@ int DamageReachList::append(DamageReach& reach)
 {
     int decision = 1;
     int recordNo = -1;
+    m_lastMarks.clear();
     int rc = prepareReachForWrite(reach, decision, recordNo);
     // A reach added (or written over the record of its id, the current record) may take structures
-    // from the reaches it overlaps: what was computed there goes out of date before the record is
-    // written.
-    if (rc == 0) rc = markReachesSharingStructures(reach.getId(), spansMoved(reach, recordNo > 0));
+    // from other reaches, or those that name it: what was computed there goes out of date before the
+    // record is written.
+    if (rc == 0) {
+        std::vector<int> streams{reach.getStreamId()};
+        if (recordNo > 0 && mh_streamId) streams.push_back(static_cast<int>(f4long(mh_streamId)));
+        const std::shared_ptr<const CountingReaches> before = countingReaches();
+        rc = markStructuresMoved(*before, before->withReach(countingReachOf(reach)), std::move(streams));
+    }
     // The marks moved the table.
     if (rc == 0 && recordNo > 0) rc = positionAt(recordNo) == 0 ? 0 : kStatusNoCurrentRecord;
     if (rc == 0) rc = reachToRecord(reach);
@@ -388,90 +385,130 @@ bool DamageReachList::stationsChanged(const DamageReach& reach)
     return false;
 }
 
-bool DamageReachList::StructureSpan::canShareWith(const StructureSpan& other) const
+CountingReaches::Reach DamageReachList::countingReachOf(const DamageReach& reach)
 {
-    if (streamId < 1 || streamId != other.streamId) return false;
-    // A structure on one bank lies in a reach of its bank or of both banks; one on both banks only
-    // in a reach of both banks.
-    if (bank != other.bank && bank != DamageReach::kBothBanks && other.bank != DamageReach::kBothBanks) return false;
-    return std::max(begin, other.begin) <= std::min(end, other.end);
-}
-
-DamageReachList::StructureSpan DamageReachList::spanOf(const DamageReach& reach)
-{
-    return {reach.getStreamId(), reach.getBank(), reach.getStation(DamageReach::kBeginning),
-            reach.getStation(DamageReach::kEnding)};
-}
-
-std::optional<DamageReachList::StructureSpan> DamageReachList::spanOfCurrentRecord()
-{
-    if (!getTable() || !hasCurrentRecord() || !mh_name || !mh_streamId || !mh_bank || !mh_begin || !mh_end)
-        return std::nullopt;
-    // The engine's reach locator takes no reach without a name.
-    if (trimmedBlanks(f4str(mh_name)).empty()) return std::nullopt;
-    return StructureSpan{static_cast<int>(f4long(mh_streamId)), static_cast<int>(f4long(mh_bank)), f4double(mh_begin),
-                         f4double(mh_end)};
-}
-
-std::vector<DamageReachList::StructureSpan> DamageReachList::spansMoved(const DamageReach& reach, bool overStored)
-{
-    const std::optional<StructureSpan> before = overStored ? spanOfCurrentRecord() : std::nullopt;
-    const std::optional<StructureSpan> after =
-        trimmedBlanks(reach.getName()).empty() ? std::nullopt : std::optional<StructureSpan>(spanOf(reach));
-    // A new name moves the reach in the stream's order, where the first reach that holds a station
-    // takes the structure; a new index station or description moves no structure.
-    const bool renamed = before && after && upperPadded32(trimmedBlanks(f4str(mh_name))) !=
-                                                 upperPadded32(trimmedBlanks(reach.getName()));
-    std::vector<StructureSpan> spans;
-    if (before == after && !renamed) return spans;
-    if (before) spans.push_back(*before);
-    if (after && after != before) spans.push_back(*after);
-    return spans;
-}
-
-std::vector<std::pair<int, int>> DamageReachList::reachesSharingStructures(int reachId,
-                                                                            const std::vector<StructureSpan>& spans)
-{
-    std::vector<std::pair<int, int>> found;
-    DATA4* table = getTable();
-    const int tag = findTagByDescription("STREAM REACH");
-    if (spans.empty() || !table || tag < 0 || !getTagHandle(tag) || !mh_id || !mh_name || !mh_streamId || !mh_bank ||
-        !mh_begin || !mh_end)
-        return found;
-    std::vector<int> streams;
-    for (const StructureSpan& span : spans)
-        if (span.streamId > 0 && std::find(streams.begin(), streams.end(), span.streamId) == streams.end())
-            streams.push_back(span.streamId);
-    savePosition();
-    d4tagSelect(table, getTagHandle(tag));
-    for (int streamId : streams) {
-        char prefix[16];
-        std::snprintf(prefix, sizeof prefix, "%10i", streamId);
-        // The reaches of a stream follow each other in the tag, in the order the engine takes them.
-        for (int rc = d4seek(table, prefix); (rc == 0 || rc == r4after) && !d4eof(table); rc = d4skip(table, 1)) {
-            if (f4long(mh_streamId) != streamId) break;
-            if (d4deleted(table)) continue;
-            const int id = static_cast<int>(f4long(mh_id));
-            const std::optional<StructureSpan> other = id > 0 && id != reachId ? spanOfCurrentRecord() : std::nullopt;
-            if (other && std::any_of(spans.begin(), spans.end(),
-                                     [&](const StructureSpan& span) { return span.canShareWith(*other); }))
-                found.emplace_back(streamId, id);
-        }
+    CountingReaches::Reach counted;
+    counted.id = reach.getId();
+    counted.bank = reach.getBank();
+    counted.begin = reach.getStation(DamageReach::kBeginning);
+    counted.end = reach.getStation(DamageReach::kEnding);
+    counted.name = trimmedTrailingBlanks(reach.getName());
+    DbfFileZbDataManager* streams = studyList(StudyList::Stream);
+    // A stream the study does not hold holds no structure.
+    if (reach.getStreamId() > 0 && streams && streams->isOpen() &&
+        streams->findNameById(reach.getStreamId(), counted.streamName) == 0) {
+        counted.streamId = reach.getStreamId();
+        counted.streamName = trimmedTrailingBlanks(counted.streamName);
     }
-    // The position saved above is taken back.
-    static_cast<void>(restorePosition());
-    return found;
+    return counted;
 }
 
-int DamageReachList::markReachesSharingStructures(int reachId, const std::vector<StructureSpan>& spans)
+std::shared_ptr<const CountingReaches> DamageReachList::countingReaches()
 {
-    const std::vector<std::pair<int, int>> reaches = reachesSharingStructures(reachId, spans);
-    if (reaches.empty()) return 0;
+    DATA4* table = getTable();
+    DbfFileZbDataManager* streams = studyList(StudyList::Stream);
+    DATA4* streamTable = streams && streams->isOpen() ? streams->getTable() : nullptr;
+    const unsigned long long stamps[2] = {d4changeStamp(table), d4changeStamp(streamTable)};
+    if (mp_counting && stamps[0] == m_countingStamps[0] && stamps[1] == m_countingStamps[1]) return mp_counting;
+    std::vector<CountingReaches::Reach> reaches;
+    if (table && mh_id && mh_name && mh_streamId && mh_bank && mh_begin && mh_end && streamTable) {
+        // The engine's table, whatever the list's order and filter: read through the field handles,
+        // the list's position and the navigator's list left as they are.
+        TAG4* previousTag = d4tagSelected(table);
+        const long previousRecord = d4recNo(table);
+        d4tagSelect(table, nullptr);
+        std::map<int, std::string> streamNames;
+        for (int rc = d4top(table); rc == 0 && !d4eof(table); rc = d4skip(table, 1)) {
+            if (d4deleted(table)) continue;
+            CountingReaches::Reach reach;
+            reach.id = static_cast<int>(f4long(mh_id));
+            reach.name = trimmedTrailingBlanks(f4str(mh_name));
+            reach.bank = static_cast<int>(f4long(mh_bank));
+            reach.begin = f4double(mh_begin);
+            reach.end = f4double(mh_end);
+            const int streamId = static_cast<int>(f4long(mh_streamId));
+            auto known = streamNames.find(streamId);
+            if (known == streamNames.end()) {
+                std::string name;
+                if (streamId < 1 || streams->findNameById(streamId, name) != 0) name.clear();
+                known = streamNames.emplace(streamId, trimmedTrailingBlanks(name)).first;
+            }
+            // A stream the study does not hold holds no structure.
+            if (known->second.empty()) continue;
+            reach.streamId = streamId;
+            reach.streamName = known->second;
+            reaches.push_back(std::move(reach));
+        }
+        returnTo(table, previousTag, previousRecord);
+    }
+    mp_counting = std::make_shared<const CountingReaches>(std::move(reaches));
+    m_countingStamps[0] = stamps[0];
+    m_countingStamps[1] = stamps[1];
+    return mp_counting;
+}
+
+std::vector<StructurePlace> DamageReachList::structurePlaces(const std::vector<int>& streams)
+{
+    std::vector<StructurePlace> places;
+    std::vector<int> unknown;
+    for (int streamId : streams) {
+        if (streamId < 1 || std::find(unknown.begin(), unknown.end(), streamId) != unknown.end()) continue;
+        const bool known = mp_knownPlaces && std::find(mp_knownPlaces->streams.begin(), mp_knownPlaces->streams.end(),
+                                                       streamId) != mp_knownPlaces->streams.end();
+        if (!known) unknown.push_back(streamId);
+    }
+    if (mp_knownPlaces)
+        for (const StructurePlace& place : mp_knownPlaces->places)
+            if (std::find(streams.begin(), streams.end(), place.streamId) != streams.end() &&
+                std::find(unknown.begin(), unknown.end(), place.streamId) == unknown.end())
+                places.push_back(place);
+    if (!unknown.empty()) {
+        std::vector<StructurePlace> read = studyLinks().structurePlaces(unknown);
+        places.insert(places.end(), read.begin(), read.end());
+    }
+    return places;
+}
+
+std::vector<std::pair<int, int>> DamageReachList::reachesWhoseStructuresMove(const CountingReaches& before,
+                                                                             const CountingReaches& after,
+                                                                             const std::vector<int>& streams)
+{
+    std::set<std::pair<int, int>> moved;
+    // The same reaches in the same order place every structure alike.
+    if (before.sameAs(after)) return {};
+    for (const StructurePlace& place : structurePlaces(streams))
+        for (bool namedFirst : {false, true}) {
+            const int from = before.countedReach(place, namedFirst);
+            const int to = after.countedReach(place, namedFirst);
+            if (from == to) continue;
+            // The structure leaves one reach and joins the other: the sets of both change.
+            if (from > 0) moved.emplace(place.streamId, from);
+            if (to > 0) moved.emplace(place.streamId, to);
+        }
+    return {moved.begin(), moved.end()};
+}
+
+std::vector<std::pair<int, int>> DamageReachList::reachesAStoreMoves(const DamageReach& reach)
+{
+    const std::shared_ptr<const CountingReaches> before = countingReaches();
+    CountingReaches::Reach stored = countingReachOf(reach);
+    // An id no reach of the table has stands for the id the store will give a new reach.
+    if (stored.id < 1) stored.id = std::max(getMaxId(), 0) + 1;
+    std::vector<int> streams{stored.streamId};
+    if (const CountingReaches::Reach* now = before->find(stored.id)) streams.push_back(now->streamId);
+    return reachesWhoseStructuresMove(*before, before->withReach(stored), streams);
+}
+
+int DamageReachList::markStructuresMoved(const CountingReaches& before, const CountingReaches& after,
+                                         std::vector<int> streams)
+{
+    m_lastMarks = reachesWhoseStructuresMove(before, after, streams);
+    if (m_lastMarks.empty()) return 0;
     const std::vector<int> plans = listedIds(studyList(StudyList::Plan));
     const std::vector<int> years = listedIds(studyList(StudyList::Year));
     for (int planId : plans)
         for (int yearId : years)
-            for (const auto& [streamId, id] : reaches) {
+            for (const auto& [streamId, id] : m_lastMarks) {
                 const int rc = studyLinks().markComputedStageDamageOutOfDate(planId, yearId, streamId, id);
                 if (markFailure(rc) != 0) return rc;
             }
@@ -485,6 +522,7 @@ int DamageReachList::replace(DamageReach& reach)
     if (findRecordById(reach.getId(), idRecord) != 0 &&
         findIdByNameInStream(reach.getStreamId(), reach.getTrimmedName()) < 0)
         return append(reach);
+    m_lastMarks.clear();
     int decision = 0;
     int rc = resolveObject(reach, decision);
     const int recordNo = refreshCurrentRecordNo();
@@ -492,12 +530,17 @@ int DamageReachList::replace(DamageReach& reach)
     const bool indexMoved = changed && mh_index && hasCurrentRecord() &&
                             f4double(mh_index) != reach.getStation(DamageReach::kIndex);
     // Read before the marks move the table.
-    const std::vector<StructureSpan> moved = rc == 0 ? spansMoved(reach, decision == 0) : std::vector<StructureSpan>();
+    std::vector<int> streams{reach.getStreamId()};
+    if (decision == 0 && hasCurrentRecord() && mh_streamId) streams.push_back(static_cast<int>(f4long(mh_streamId)));
     // What was computed over the reach's old stations goes out of date before the new ones are
-    // written, at the reach and at the reaches whose structures they can move: a mark or a write
-    // refused leaves nothing shown current over a changed reach.
+    // written, at the reach, and at every reach whose structures the store moves (a new name that
+    // puts the reach elsewhere in the stream's order moves them too): a mark or a write refused
+    // leaves nothing shown current over a changed reach.
     if (rc == 0 && changed) rc = markBeforeStationsChange(reach.getId(), indexMoved);
-    if (rc == 0) rc = markReachesSharingStructures(reach.getId(), moved);
+    if (rc == 0) {
+        const std::shared_ptr<const CountingReaches> before = countingReaches();
+        rc = markStructuresMoved(*before, before->withReach(countingReachOf(reach)), std::move(streams));
+    }
     if (rc == 0) {
         rc = reachToRecord(reach);
         // The marks moved the table.
@@ -534,13 +577,16 @@ int DamageReachList::deleteAtRecord(int recordNo)
     const AssignKind removal[] = {AssignKind::EadResult, AssignKind::FreqFunc, AssignKind::RatingCurve,
                                   AssignKind::Levee, AssignKind::AggDamgFunc};
     const std::vector<AssignKind> holders = studyLinks().assignKindsHolding(tested, reachId, "REACH ID", inDataTables);
+    m_lastMarks.clear();
     if (!holders.empty() && !showCaution(kAskReach)) return failWith(kStatusReferenced);
-    // The structures of the reach go to the reaches it overlaps: what was computed there goes out
-    // of date first, whatever the reach holds.
-    std::vector<StructureSpan> held;
+    // The structures the reach held go to other reaches, those that name it included: what was
+    // computed at each reach whose structures change goes out of date first.
     if (positionAt(recordNo) != 0) return failWith(kStatusNoCurrentRecord);
-    if (const std::optional<StructureSpan> span = spanOfCurrentRecord()) held.push_back(*span);
-    if (const int rc = markReachesSharingStructures(reachId, held)) return failWith(rc);
+    {
+        const std::vector<int> streams{mh_streamId ? static_cast<int>(f4long(mh_streamId)) : -1};
+        const std::shared_ptr<const CountingReaches> before = countingReaches();
+        if (const int rc = markStructuresMoved(*before, before->withoutReach(reachId), streams)) return failWith(rc);
+    }
     if (!holders.empty()) {
         // What was computed at the reach goes out of date before its first input goes.
         const int streamId = studyLinks().streamOfReach(reachId);
@@ -589,35 +635,16 @@ int DamageReachList::deleteReachesOfStream(int streamId)
 
 int DamageReachList::findReachAtStation(int streamId, int bank, double station, DamageReach& reach)
 {
-    if (streamId < 1 || bank < 0 || std::fabs(station - DamageReach::kUnset) < 0.0000001)
-        return failWith(kStatusUnknownReach);
-    DATA4* table = getTable();
-    if (!table) return failWith(kStatusUnknownReach);
-    // The table is walked in its present order with the stream filter left as it is: the
-    // navigator's list stays valid, and only the reaches of the stream are read whole.
+    const int id = countingReaches()->stationReach(streamId, bank, station);
+    if (id < 1) return failWith(kStatusUnknownReach);
     savePosition();
-    int found = kStatusUnknownReach;
-    for (int rc = d4top(table); rc == 0 && !d4eof(table); rc = d4skip(table, 1)) {
-        if (d4deleted(table)) continue;
-        if (mh_streamId && f4long(mh_streamId) != streamId) continue;
-        // Bank and stations from their fields first: only the reach that holds the station is
-        // read whole (with its notes).
-        if (mh_bank && f4long(mh_bank) != bank && f4long(mh_bank) != DamageReach::kBothBanks) continue;
-        if (mh_begin && mh_end && !(f4double(mh_begin) <= station && f4double(mh_end) >= station)) continue;
-        DamageReach candidate;
-        if (readReachDirect(candidate) != 0) continue;
-        if (candidate.getStreamId() != streamId) continue;
-        if (candidate.getBank() != bank && candidate.getBank() != DamageReach::kBothBanks) continue;
-        if (candidate.getStation(DamageReach::kBeginning) <= station &&
-            candidate.getStation(DamageReach::kEnding) >= station) {
-            reach = candidate;
-            found = 0;
-            break;
-        }
-    }
+    DamageReach found;
+    const int rc = readById(id, found);
     // The position saved above is taken back.
     static_cast<void>(restorePosition());
-    return found == 0 ? 0 : failWith(found);
+    if (rc != 0) return failWith(kStatusUnknownReach);
+    reach = found;
+    return 0;
 }
 
 std::unique_ptr<DamageReachCache> DamageReachList::loadAllReaches()

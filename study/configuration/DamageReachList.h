@@ -2,6 +2,7 @@
 // The damage reaches of a study (ImpArea.dbf), with a filter to the reaches of one
 // stream, station lookups, and an in-memory copy of every reach for fast name lookups.
 
+#include "CountingReaches.h"
 #include "DamageReach.h"
 #include "DbfFileZbDataManager.h"
 
@@ -20,9 +21,6 @@ public:
     const std::vector<DamageReach>& reaches() const { return m_reaches; }
     // The name of the first cached reach with that id; no text when none.
     std::string getNameById(int id) const;
-    // The name of the first reach of the stream whose bank equals the bank or is 2 and
-    // whose stations enclose the station; no text when none.
-    std::string findNameAtStation(int streamId, int bank, double station) const;
 
 private:
     std::vector<DamageReach> m_reaches;
@@ -84,45 +82,49 @@ public:
     // Deletes every reach of the stream (no question, no assignment removed): 0, or the code of
     // the write that failed (the reaches whose delete reached the table stay deleted).
     [[nodiscard]] int deleteReachesOfStream(int streamId);
-    // 0 with the first reach of the stream and bank whose stations enclose the station; 51.
+    // 0 with the station reach of a structure of the stream, bank and station (as countingReaches
+    // places it); 51 when none.
     [[nodiscard]] int findReachAtStation(int streamId, int bank, double station, DamageReach& reach);
     std::unique_ptr<DamageReachCache> loadAllReaches();
+
+    // The reaches structures count in, as the stage-damage computation counts them: made from the
+    // table in its STREAM REACH order whatever order or filter the list was left in, and made again
+    // only after the reach table or the stream table has changed.
+    std::shared_ptr<const CountingReaches> countingReaches();
+
+    // The structures a run of many reach stores, which stores structures itself between them, keeps
+    // (the structures of the streams named; those of other streams are read from the inventory),
+    // so that its reach stores do not each read the inventory (none: each store reads it).
+    struct KnownStructurePlaces {
+        std::vector<int> streams;
+        std::vector<StructurePlace> places;
+    };
+    void useStructurePlaces(const KnownStructurePlaces* known) { mp_knownPlaces = known; }
+    // The stream and id of every reach whose counted structures a store of the reach would change
+    // (a reach without an id taken as a new one), as the store finds them before it marks them:
+    // one walk of the structures of the streams it touches.
+    std::vector<std::pair<int, int>> reachesAStoreMoves(const DamageReach& reach);
+    // The stream and id of every reach whose computed stage-damage functions the last append,
+    // replace or delete marked or set out to mark before its write: what a store refused after its
+    // marks may have marked.
+    const std::vector<std::pair<int, int>>& lastStoreMarks() const { return m_lastMarks; }
 
     // The id of the reach of that name on that stream (the unique stream-and-name key),
     // -1 when the stream has no reach of that name.
     [[nodiscard]] int findIdByNameInStream(int streamId, std::string_view name);
 
-    // Where the stage-damage engine may place a structure in a reach: the reach's stream, bank and
-    // stations. A structure goes to the first reach of its stream, in the stream's name order, whose
-    // bank is both banks or the structure's and whose stations hold its station, ends included.
-    struct StructureSpan {
-        int streamId = -1;
-        int bank = DamageReach::kBothBanks;
-        double begin = DamageReach::kUnset;
-        double end = DamageReach::kUnset;
-        // Whether a structure can lie in both: the same stream, banks that meet (the same bank, or
-        // either on both banks) and stations that overlap, ends included.
-        bool canShareWith(const StructureSpan& other) const;
-        bool operator==(const StructureSpan&) const = default;
-    };
-    static StructureSpan spanOf(const DamageReach& reach);
-    // The stream and id of every other reach (not of reachId) that can share a structure with one of
-    // the spans, in the stream's name order: one walk over the reaches of the spans' streams. A
-    // reach without a name holds no structure.
-    std::vector<std::pair<int, int>> reachesSharingStructures(int reachId, const std::vector<StructureSpan>& spans);
-    // Before a reach whose spans are given (as stored and as it will be, or the one of a reach added
-    // or deleted) is written: a structure there may go to another reach now, whichever comes first
-    // in the stream's order. The stage-damage functions the engine computed for each of those
-    // reaches, at every plan and year, marked out of date with what was computed from them
+    // Before a store that changes the reaches structures count in from `before` to `after`: the
+    // stage-damage functions the engine computed for every reach whose counted structures change
+    // (under either choice of stagedmg's SIDREACHES, the structures of the streams given), at every
+    // plan and year, marked out of date with what was computed from them
     // (markComputedFunctionsOutOfDate of the stage-damage functions' manager; typed and imported
-    // functions are left as they are). The first failed mark's code (nothing marked after it), else 0.
-    [[nodiscard]] int markReachesSharingStructures(int reachId, const std::vector<StructureSpan>& spans);
+    // functions are left as they are). Those reaches are kept as lastStoreMarks. The first failed
+    // mark's code (nothing marked after it), else 0.
+    [[nodiscard]] int markStructuresMoved(const CountingReaches& before, const CountingReaches& after,
+                                          std::vector<int> streams);
 
     // Whether the stored stations or bank of the current record differ from the reach's.
     bool stationsChanged(const DamageReach& reach);
-    // Whether storing the reach over the current record can move structures between it and the
-    // other reaches of its stream (other stations, bank, stream or a new name in the stream's order).
-    bool movesStructures(const DamageReach& reach) { return !spansMoved(reach, true).empty(); }
     [[nodiscard]] int invalidateReachStageDamage(int reachId);
     // Before a replace writes other stations or bank: the stage-damage functions of the reach
     // marked (invalidateReachStageDamage) and, when the index station moves, the frequency and
@@ -138,13 +140,15 @@ private:
     void applyStreamFilter(int streamId);
     // The records of one stream, walking the table in its selected order.
     std::vector<int> recordsOfStream(int streamId);
-    // The span of the current record; none for a record without a name.
-    std::optional<StructureSpan> spanOfCurrentRecord();
-    // The reach's spans as the current record holds it (overStored) and as it will be stored, when
-    // the store can move structures between reaches: another stream, bank, beginning or ending
-    // station, a name that puts the reach elsewhere in the stream's order, or a reach added. None
-    // otherwise.
-    std::vector<StructureSpan> spansMoved(const DamageReach& reach, bool overStored);
+    // The reach as it counts once stored (left out when it has no name or its stream is not the
+    // study's).
+    CountingReaches::Reach countingReachOf(const DamageReach& reach);
+    // The stream and id of every reach whose counted structures differ between the two.
+    std::vector<std::pair<int, int>> reachesWhoseStructuresMove(const CountingReaches& before,
+                                                                const CountingReaches& after,
+                                                                const std::vector<int>& streams);
+    // The places of the structures of the streams: those known, then the inventory's.
+    std::vector<StructurePlace> structurePlaces(const std::vector<int>& streams);
 
     int m_streamIdField = -1;
     int m_beginField = -1;
@@ -169,4 +173,8 @@ private:
     FIELD4* mh_incElev = nullptr;
     int m_wantedStream = -1;
     bool m_filterInstalled = false;
+    std::shared_ptr<const CountingReaches> mp_counting;
+    unsigned long long m_countingStamps[2] = {0, 0};  // of the reach and the stream table
+    const KnownStructurePlaces* mp_knownPlaces = nullptr;
+    std::vector<std::pair<int, int>> m_lastMarks;
 };

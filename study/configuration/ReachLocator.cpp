@@ -1,7 +1,6 @@
 #include "ReachLocator.h"
 
 #include "DamageReachList.h"
-#include "StreamList.h"
 #include "StudyLinks.h"
 
 #include <cctype>
@@ -101,57 +100,19 @@ int ReachLocator::findById(int reachId, std::string& streamName, std::string& re
     return 0;
 }
 
-int ReachLocator::findReachIdAtStation(int streamId, int bank, double station)
-{
-    m_current = -1;
-    for (int i = 0; i < m_count; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        if (m_streamIds[k] != streamId) continue;
-        if (m_banks[k] != 2 && m_banks[k] != bank) continue;
-        if (m_begin[k] <= station && station <= m_end[k]) {
-            m_current = i;
-            return m_reachIds[k];
-        }
-    }
-    return -1;
-}
-
-int ReachLocator::findByStation(int streamId, int bank, double station, std::string& streamName,
-                                std::string& reachName)
-{
-    const int id = findReachIdAtStation(streamId, bank, station);
-    if (id >= 1 && m_current >= 0) {
-        streamName = m_streamNames[static_cast<std::size_t>(m_current)];
-        reachName = m_reachNames[static_cast<std::size_t>(m_current)];
-    } else {
-        streamName.clear();
-        reachName.clear();
-    }
-    return id;
-}
-
 int ReachLocator::load()
 {
     DamageReachList* reaches = studyLinks().reachList();
-    StreamList* streams = studyLinks().streamList();
     if (!reaches || !reaches->isOpen()) return 0;
-    // No stream filter, and the table's own order: what a list always takes.
+    // No stream filter, and the STREAM REACH order: the list is left so.
     static_cast<void>(reaches->setStreamFilter(0));
     static_cast<void>(reaches->setOrder(DamageReachList::kOrderStreamReach));
     const int count = reaches->getRecordCount();
-    int recordNo = -1;
-    int position = 0;
-    for (int rc = reaches->first(recordNo); rc == 0; rc = reaches->DbfFileZbDataManager::next(0, position)) {
-        DamageReach reach;
-        if (reaches->readAtRecord(reaches->currentRecordNo(), reach) != 0) continue;
-        std::string streamName;
-        if (!streams || !streams->isOpen() || streams->findNameById(reach.getStreamId(), streamName) != 0) continue;
-        trimTrailingBlanks(streamName);
-        std::string reachName = reach.getName();
-        trimTrailingBlanks(reachName);
-        int id = reach.getId();
-        add(streamName, reachName, reach.getStreamId(), id, reach.getBank(),
-            reach.getStation(DamageReach::kBeginning), reach.getStation(DamageReach::kEnding));
+    // The reaches structures count in, in the order that places them: the entries are those.
+    const std::shared_ptr<const CountingReaches> counting = reaches->countingReaches();
+    for (const CountingReaches::Reach& reach : counting->reaches()) {
+        int id = reach.id;
+        add(reach.streamName, reach.name, reach.streamId, id, reach.bank, reach.begin, reach.end);
     }
     return count;
 }

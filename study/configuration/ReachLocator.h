@@ -1,9 +1,10 @@
 #pragma once
 // An in-memory table of damage reaches (stream, reach name, bank, beginning and ending station)
 // for fast answers: the reach of a stream name and reach name, the reach of a reach name alone,
-// and the reach of a stream and bank that contains a station. The stage-damage engine and the
-// ASCII import each own one for the length of their run. Searches walk the entries in the
-// order they were added.
+// and the names of a reach id. The stage-damage engine and the ASCII import each own one for the
+// length of their run. Searches walk the entries in the order they were added. (The reach a
+// structure's station lies in is the study's CountingReaches' answer, which load takes its
+// entries from.)
 
 #include "TextUtil.h"
 
@@ -37,11 +38,6 @@ public:
     int findReachByName(std::string_view reachName, int& reachId);
     // The 1-based index of the first entry of the reach id with its names; 0 and empty names.
     [[nodiscard]] int findById(int reachId, std::string& streamName, std::string& reachName);
-    // The reach id of the first entry of the stream whose bank is 2 or the bank and whose stations
-    // enclose the station (ends included); -1 when none.
-    [[nodiscard]] int findReachIdAtStation(int streamId, int bank, double station);
-    [[nodiscard]] int findByStation(int streamId, int bank, double station, std::string& streamName,
-                                    std::string& reachName);
 
     int getCount() const { return m_count; }
     int getCapacity() const { return m_capacity; }

@@ -202,12 +202,18 @@ int Structure::computeCalculatedReach()
     m_calcReachId = -1;
     DamageReachList* reaches = openList(studyLinks().reachList());
     if (!reaches) return m_calcReachId;
-    DamageReach reach;
-    if (reaches->findReachAtStation(m_streamId, m_bank, m_station, reach) == 0) {
-        m_calcReachId = reach.getId();
-        m_calcReachName = trimmedTrailingBlanks(reach.getName());
+    const std::shared_ptr<const CountingReaches> counting = reaches->countingReaches();
+    if (const CountingReaches::Reach* reach = counting->find(counting->stationReach(place()))) {
+        m_calcReachId = reach->id;
+        m_calcReachName = reach->name;
     }
     return m_calcReachId;
+}
+
+std::vector<int> Structure::reachesCountedIn() const
+{
+    DamageReachList* reaches = openList(studyLinks().reachList());
+    return reaches ? reaches->countingReaches()->reachesCountedIn(place()) : std::vector<int>();
 }
 
 std::string Structure::getCalculatedReachName()

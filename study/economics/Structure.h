@@ -8,11 +8,13 @@
 // computed from (elevations, values, number of cars). The object keeps the names of what it
 // refers to next to their ids and refreshes them from the study's lists.
 
+#include "CountingReaches.h"
 #include "ZbObjectData.h"
 
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Structure : public ZbObjectData {
 public:
@@ -67,8 +69,14 @@ public:
     }
     double getStation() const { return m_station; }
 
-    // The reach of the study whose stream, bank and stations hold the structure; -1 when none.
+    // What decides the reach the structure counts in.
+    StructurePlace place() const { return {getId(), m_streamId, m_bank, m_station, m_userReachId}; }
+    // The station reach of the structure as the stage-damage computation finds it (the study's
+    // CountingReaches), kept as the calculated reach with its name; -1 when none.
     int computeCalculatedReach();
+    // The reaches of the study the stage-damage computation counts the structure in, whichever way
+    // it takes the reaches structures name (CountingReaches::reachesCountedIn).
+    std::vector<int> reachesCountedIn() const;
     std::string getCalculatedReachName();
     [[nodiscard]] int setCalculatedReachId(int id);
     int getCalculatedReachId() const { return m_calcReachId; }

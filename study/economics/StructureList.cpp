@@ -13,7 +13,9 @@
 #include "TextUtil.h"
 #include "YearList.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -533,17 +535,54 @@ int StructureList::fieldsToStructure(Structure& s)
 int StructureList::invalidateOf(Structure& s, bool checkIds, MarkedFunctionKeys* marked)
 {
     if (checkIds && (s.getStreamId() < 1 || s.getCategoryId() < 1 || s.getModuleId() < 1)) return 0;
-    // The stage-damage computation counts a structure in the reach of its station, or in its
-    // inventory reach (when no reach holds its station, or when it is told to use inventory
-    // reaches): the functions of both are out of date. A reach it has not counts nothing.
-    const int byStation = s.computeCalculatedReach();
-    const int inventory = s.getUserReachId();
+    // The reaches the stage-damage computation counts the structure in, whichever way it is told
+    // to take the reaches structures name: the functions of each are out of date.
     FirstFailure noted;
-    if (byStation > 0)
-        noted(invalidateAggregatedFunctions(s.getModuleId(), s.getStreamId(), byStation, s.getCategoryId(), marked));
-    if (inventory > 0 && inventory != byStation)
-        noted(invalidateAggregatedFunctions(s.getModuleId(), s.getStreamId(), inventory, s.getCategoryId(), marked));
+    for (int reachId : s.reachesCountedIn())
+        noted(invalidateAggregatedFunctions(s.getModuleId(), s.getStreamId(), reachId, s.getCategoryId(), marked));
     return noted.code();
+}
+
+std::vector<StructurePlace> StructureList::placesOnStreams(const std::vector<int>& streamIds)
+{
+    std::vector<StructurePlace> places;
+    DATA4* table = getTable();
+    if (!table || !handle(fId) || !handle(fStream) || !handle(fBank) || !handle(fStation) || !handle(fUserReach))
+        return places;
+    std::vector<int> streams;
+    for (int streamId : streamIds)
+        if (streamId > 0 && std::find(streams.begin(), streams.end(), streamId) == streams.end())
+            streams.push_back(streamId);
+    auto place = [this](int streamId) {
+        return StructurePlace{static_cast<int>(f4long(handle(fId))), streamId, static_cast<int>(f4long(handle(fBank))),
+                              f4double(handle(fStation)), static_cast<int>(f4long(handle(fUserReach)))};
+    };
+    // Read through the field handles, the list's order and record left as they are: each stream's
+    // structures one after the other in the stream and station key, or, without that key, every
+    // record in turn.
+    TAG4* previousTag = d4tagSelected(table);
+    const long previousRecord = d4recNo(table);
+    const int tag = findTagByDescription("IDSTRM STASTRU");
+    if (tag >= 0 && getTagHandle(tag)) {
+        d4tagSelect(table, getTagHandle(tag));
+        for (int streamId : streams) {
+            char prefix[16];
+            std::snprintf(prefix, sizeof prefix, "%10i", streamId);
+            for (int rc = d4seek(table, prefix); (rc == 0 || rc == r4after) && !d4eof(table); rc = d4skip(table, 1)) {
+                if (f4long(handle(fStream)) != streamId) break;
+                if (!d4deleted(table)) places.push_back(place(streamId));
+            }
+        }
+    } else {
+        d4tagSelect(table, nullptr);
+        for (int rc = d4top(table); rc == 0 && !d4eof(table); rc = d4skip(table, 1)) {
+            const int streamId = static_cast<int>(f4long(handle(fStream)));
+            if (!d4deleted(table) && std::find(streams.begin(), streams.end(), streamId) != streams.end())
+                places.push_back(place(streamId));
+        }
+    }
+    returnTo(table, previousTag, previousRecord);
+    return places;
 }
 
 int StructureList::invalidateChange(Structure* stored, Structure& s, bool checkIds, MarkedFunctionKeys* marked)

@@ -102,9 +102,10 @@ public:
     // The rewrite resolves the structure at the record number, or (none) by its id, then its name.
     [[nodiscard]] int writeStructure(Structure& structure);
     [[nodiscard]] int rewriteStructure(Structure& structure, std::optional<int> recordNo);
-    // Marks out of date the aggregated functions the structure counts in, at the reach of its
-    // station and at its inventory reach (none when checkIds and one of its stream, category and
-    // module is not set), passing over the keys a run marked already: 0 or the first failed mark.
+    // Marks out of date the aggregated functions the structure counts in, at every reach it counts
+    // in whichever way stagedmg takes the reaches structures name (Structure::reachesCountedIn;
+    // none when checkIds and one of its stream, category and module is not set), passing over the
+    // keys a run marked already: 0 or the first failed mark.
     [[nodiscard]] int invalidateOf(Structure& structure, bool checkIds, MarkedFunctionKeys* marked = nullptr);
     // What a store of the structure changes, each function once: those the record it replaces
     // counted in as stored (stored; none for a new structure), as the structure may have moved to
@@ -129,6 +130,8 @@ public:
     [[nodiscard]] int invalidateStructuresWith(int kind, int id, bool checkIds, MarkedFunctionKeys& marked);
     // 1 when a record holds the id in the field of the kind, else 0.
     [[nodiscard]] int anyWithId(int kind, int id);
+    // What decides the reach of every structure of the streams, read in one walk of their records.
+    std::vector<StructurePlace> placesOnStreams(const std::vector<int>& streamIds);
     int currentStreamId();
     int currentCategoryId();
     int currentModuleId();

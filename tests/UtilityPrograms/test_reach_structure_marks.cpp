@@ -1,13 +1,15 @@
-// A damage reach stored with other stations, bank or name, added or deleted, on the demo study
-// computed at every plan and year. The stage-damage engine places a structure in the first reach of
-// its stream, in the stream's name order, whose bank and stations hold it; so such a store can move
-// structures between the reach and another one whose bank and stations meet its own. What was
-// computed for every such reach goes out of date with the store, and no other reach's does; the
-// lines of tabout and of the commands it names, followed as printed, give the reports of the study
-// entered right. The programs run in this process.
+// A damage reach stored with other stations, bank or name, added or deleted, and a structure
+// stored, on the demo study computed at every plan and year. The stage-damage engine counts a
+// structure in the first reach of its stream, in the stream's name order, whose bank and stations
+// hold it, or in the reach it names (SID_Rch), first or last as stagedmg's SIDREACHES tells; so such
+// a store can move structures between reaches. What was computed for every reach whose structures
+// change goes out of date with the store, and no other reach's does; the lines of tabout and of the
+// commands it names, followed as printed, give the reports of the study entered right. The programs
+// run in this process.
 
 #include "AggDamgFuncAssignManager.h"
 #include "AggregateDamageFunction.h"
+#include "DamageFunctionList.h"
 #include "DamageReachList.h"
 #include "EADResult.h"
 #include "EadResultAssignManager.h"
@@ -19,6 +21,9 @@
 #include "LookupKey.h"
 #include "PlanList.h"
 #include "StreamList.h"
+#include "Structure.h"
+#include "StructureList.h"
+#include "StructureStore.h"
 #include "Study.h"
 #include "TextUtil.h"
 #include "YearList.h"
@@ -89,6 +94,18 @@ std::string annexRecords()
     return text;
 }
 
+class ReachStructureMarks;
+
+// A study as a user enters it: the keyword text imported into a new study, the steps a user then
+// takes (none: nothing more), and every plan and year computed, the plan named (if any) with
+// stagedmg's SIDREACHES 1 (the reaches structures name first), the others with the defaults.
+struct Entered {
+    std::string text;
+    std::string steps{};  // names the steps, for the suite's copies
+    std::function<void(ReachStructureMarks&)> take = nullptr;
+    std::string namedReachesFirst{};
+};
+
 class ReachStructureMarks : public InTempFolder {
 public:
     static void SetUpTestSuite() { s_kept = testsupport::makeTempFolder("zebreachmarks"); }
@@ -129,28 +146,34 @@ public:
         withOpenStudy(m_study, use);
     }
 
-    // The study made from the text as make-demo.sh makes the demo: imported into a new study, then
-    // stagedmg, eadrun and eqadrun of every plan and year, the expected annual damage with a
-    // thousand simulations; made once for the suite and copied in.
-    void computed(const std::string& text)
+    // The study made from the text as make-demo.sh makes the demo: imported into a new study, the
+    // steps taken, then stagedmg, eadrun and eqadrun of every plan and year, the expected annual
+    // damage with a thousand simulations; made once for the suite and copied in.
+    void computed(const Entered& entered)
     {
-        ASSERT_FALSE(text.empty());
+        ASSERT_FALSE(entered.text.empty());
         removeStudy();
-        if (const auto kept = s_computed.find(text); kept != s_computed.end()) {
+        const std::string key = entered.steps + "\n" + entered.namedReachesFirst + "\n" + entered.text;
+        if (const auto kept = s_computed.find(key); kept != s_computed.end()) {
             replaceStudy(kept->second / "BearCreek", m_study);
             return;
         }
         ASSERT_EQ(createStudyInProcess(m_study), 0);
-        ASSERT_EQ(import(text), 0) << printed;
+        ASSERT_EQ(import(entered.text), 0) << printed;
         withStudy([](Study& study) {
             EconGlobalParameters& parameters = *study.getEconCalcParams()->getEconParm();
             parameters.setEadMaxSim(1000);
             parameters.setEadMinSim(1000);
             ASSERT_EQ(parameters.writeAndFlush(), 0);
         });
+        if (entered.take) entered.take(*this);
+        if (HasFatalFailure()) return;
         std::vector<std::vector<std::string>> commands;
         for (const char* year : {"2025", "2075"})
-            for (const char* plan : {"Without", "Levee"}) commands.push_back({"stagedmg", m_study, plan, year});
+            for (const char* plan : {"Without", "Levee"}) {
+                commands.push_back({"stagedmg", m_study, plan, year});
+                if (entered.namedReachesFirst == plan) commands.back().insert(commands.back().end(), {"1", "1"});
+            }
         for (const char* plan : {"Without", "Levee"})
             for (const char* year : {"2025", "2075"}) commands.push_back({"eadrun", m_study, plan, year});
         for (const char* plan : {"Without", "Levee"}) commands.push_back({"eqadrun", m_study, plan});
@@ -158,20 +181,26 @@ public:
             ASSERT_EQ(program(command), 0) << commandLine(command) << "\n" << printed;
         const fs::path as = s_kept / ("computed" + std::to_string(s_computed.size()));
         replaceStudy(m_study, as / "BearCreek");
-        s_computed[text] = as;
+        s_computed[key] = as;
     }
+    void computed(const std::string& text) { computed(Entered{text}); }
 
-    // The results of the study entered right (the text computed, then the callable's steps), and the
-    // reports tabout writes of them.
-    std::map<std::string, std::string> reportsEnteredRight(const std::string& text,
+    // The results of the study entered right, then the callable's steps, and the reports tabout
+    // writes of them.
+    std::map<std::string, std::string> reportsEnteredRight(const Entered& entered,
                                                            const std::function<void()>& then = [] {})
     {
-        computed(text);
+        computed(entered);
         if (HasFatalFailure()) return {};
         then();
         if (HasFatalFailure()) return {};
         EXPECT_EQ(program({"tabout", m_study}), 0) << printed;
         return resultReports(m_study);
+    }
+    std::map<std::string, std::string> reportsEnteredRight(const std::string& text,
+                                                           const std::function<void()>& then = [] {})
+    {
+        return reportsEnteredRight(Entered{text}, then);
     }
 
     // tabout, and the commands its lines and theirs name, followed as printed until tabout ends 0;
@@ -283,6 +312,48 @@ public:
         });
     }
 
+    // The reach renamed as the reach editor renames it: the list filtered to the stream, the reach
+    // made current, read, given the name and replaced.
+    void renameReach(const std::string& name, const std::string& to)
+    {
+        withStudy([&](Study& study) {
+            DamageReachList& reaches = *study.mp_damageReachList;
+            const int streamId = study.mp_streamList->findIdByName(kStream);
+            ASSERT_EQ(reaches.setStreamFilter(streamId), 0);
+            ASSERT_EQ(reaches.seekId(reaches.findIdByNameInStream(streamId, name)), 0);
+            DamageReach reach;
+            ASSERT_EQ(reaches.readCurrent(reach), 0);
+            ASSERT_EQ(reach.setName(to), 0);
+            ASSERT_EQ(reaches.replace(reach), 0);
+        });
+    }
+
+    // The structure stored with the structure value, as the inventory window stores it (its record
+    // rewritten through the one store of a structure).
+    void storeStructureValue(const std::string& name, double value)
+    {
+        withStudy([&](Study& study) {
+            StructureList& structures = *study.mp_structureList;
+            Structure structure;
+            ASSERT_EQ(structures.seekName(name), 0);
+            ASSERT_EQ(structures.readStructureAt(structures.currentRecordNo(), structure), 0);
+            ASSERT_EQ(structure.setValue(Structure::kStructureValue, value), 0);
+            const StoredStructure stored = storeStructure(structures, *study.mp_damageFunctionList, structure,
+                                                          StructureStore{StructureWrite::Rewrite});
+            ASSERT_EQ(stored.status, 0);
+        });
+    }
+
+    // The structure deleted as the inventory window deletes it.
+    void deleteStructure(const std::string& name)
+    {
+        withStudy([&](Study& study) {
+            StructureList& structures = *study.mp_structureList;
+            ASSERT_EQ(structures.seekName(name), 0);
+            ASSERT_EQ(structures.deleteAt(structures.currentRecordNo()), 0);
+        });
+    }
+
     static inline fs::path s_kept;
     static inline std::map<std::string, fs::path> s_computed;
     std::string m_study;
@@ -291,24 +362,68 @@ public:
     std::string log;
 };
 
-// A store on the computed study (from the text, where not the demo), the state it leaves each
-// reach in, and the study entered right.
+// A store on the computed study (as entered), the state it leaves each reach in (none: not
+// looked at), and the study entered right.
 struct StructureRoad {
     const char* name;
-    std::function<std::string()> start;
+    std::function<Entered()> start;
     std::function<void(ReachStructureMarks&)> store;  // the store, as a user makes it
     std::map<std::string, std::string> states;        // how it leaves the reaches
-    std::function<std::string()> right;
+    std::function<Entered()> right;
 };
+
+// The text with the structures' lines naming the reach in their SID_Rch column.
+std::string withNamedReach(std::string text, const std::vector<std::string>& structures, const std::string& reach)
+{
+    for (const std::string& name : structures) {
+        const std::size_t at = text.find("\n" + name + "\t");
+        if (at == std::string::npos) return {};
+        const std::size_t end = text.find('\n', at + 1);
+        std::vector<std::string> fields;
+        std::string line = text.substr(at + 1, end - at - 1);
+        for (std::size_t from = 0;;) {
+            const std::size_t tab = line.find('\t', from);
+            fields.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+            if (tab == std::string::npos) break;
+            from = tab + 1;
+        }
+        // SID_Rch is the 30th column of the demo's structure records.
+        if (fields.size() < 30) return {};
+        fields[29] = reach;
+        line.clear();
+        for (std::size_t i = 0; i < fields.size(); ++i) line += (i ? "\t" : "") + fields[i];
+        text.replace(at + 1, end - at - 1, line);
+    }
+    return text;
+}
+
+// The text without the structure's line.
+std::string withoutStructure(std::string text, const std::string& structure)
+{
+    const std::size_t at = text.find("\n" + structure + "\t");
+    if (at == std::string::npos) return {};
+    return text.erase(at + 1, text.find('\n', at + 1) - at);
+}
+
+// The text with the text of the structure's line replaced in it.
+std::string withStructureLine(std::string text, const std::string& structure, const std::string& from,
+                              const std::string& to)
+{
+    const std::size_t at = text.find("\n" + structure + "\t");
+    const std::size_t in = at == std::string::npos ? at : text.find(from, at);
+    if (in == std::string::npos || in > text.find('\n', at + 1)) return {};
+    return text.replace(in, from.size(), to);
+}
 
 }  // namespace
 
-// Each store of a reach: the reaches whose structures it can move (whose bank and stations meet the
-// reach's as stored or as it will be) have every computed function and result marked, the others
-// none; tabout's lines followed as printed give the reports of the study entered right. Then the
-// same with a function of the Without plan at a reach the store marks shared at the Levee plan's
-// key at a reach it does not mark: the Levee plan's result there goes out of date with it.
-TEST_F(ReachStructureMarks, AStoreMarksEveryReachWhoseStructuresItCanMoveAndTheLinesFollowedGiveTheStudyEnteredRight)
+// Each store: the reaches whose structures it moves (by their stations, or by the reach they name,
+// under either SIDREACHES) have every computed function and result marked, the others none; tabout's
+// lines followed as printed give the reports of the study entered right. A structure stored counts
+// in the reach the engine places it in. Then a function of the Without plan at a reach a store marks
+// shared at the Levee plan's key at a reach it does not mark: the Levee plan's result there goes
+// out of date with it.
+TEST_F(ReachStructureMarks, AStoreMarksEveryReachWhoseStructuresItMovesAndTheLinesFollowedGiveTheStudyEnteredRight)
 {
     const std::string demo = testsupport::readAll(demoFile());
     const std::string middleInUpper = demoWith("Middle", reachLine("Middle", "\t10000\t", "\t10500\t"));
@@ -316,31 +431,71 @@ TEST_F(ReachStructureMarks, AStoreMarksEveryReachWhoseStructuresItCanMoveAndTheL
         demoWith("Middle", reachLine("Middle", "\t10000\tBoth\t", "\t10500\tRight\t"));
     const std::string lowerInMiddle = demoWith("Lower", reachLine("Lower", "\t5000\t", "\t5500\t"));
     const std::string withAnnex = demo + "\n" + annexRecords();
+    // A structure just below Annex's middle, which Middle holds too.
+    const std::string withAnnexAndB999 =
+        withAnnex + "\nStruc_Name\tStruc_Desc\tCat_Name\tStream_Name\tOcc_Name\tStation\tBank\tStruc_Val\t1F_Stage\t\n"
+                    "B999\tMill house\tResidential\tBear Creek\tRES1\t9999\tRight\t150\t110.5\t\n";
+    // A structure at the station where Middle ends and Upper begins.
+    const std::string withB998 =
+        demo + "\nStruc_Name\tStruc_Desc\tCat_Name\tStream_Name\tOcc_Name\tStation\tBank\tStruc_Val\t1F_Stage\t\n"
+               "B998\tMill house\tResidential\tBear Creek\tRES1\t10000\tLeft\t150\t110.5\t\n";
+    // Five houses of Lower that name Upper.
+    const std::string naming = withNamedReach(demo, {"B011", "B012", "B013", "B014", "B015"}, "Upper");
     const auto importing = [](const std::string& records) {
         return [records](ReachStructureMarks& t) {
             ASSERT_FALSE(records.empty());
             ASSERT_EQ(t.import(records), 0) << t.printed;
         };
     };
-    const std::map<std::string, std::string> allMarked = {
-        {"Lower", "marked"}, {"Middle", "marked"}, {"Upper", "marked"}};
+    const auto renaming = [](const std::string& name, const std::string& to) {
+        return [name, to](ReachStructureMarks& t) { t.renameReach(name, to); };
+    };
+    const auto deleting = [](const std::string& name) {
+        return [name](ReachStructureMarks& t) { t.deleteReach(name); };
+    };
+    const auto entered = [](const std::string& text) { return [text] { return Entered{text}; }; };
+    const std::map<std::string, std::string> lowerCurrent = {
+        {"Lower", "current"}, {"Middle", "marked"}, {"Upper", "marked"}};
     const StructureRoad roads[] = {
-        {"Middle's end moved into Upper", [&] { return demo; },
-         importing(reachRecord(reachLine("Middle", "\t10000\t", "\t10500\t"))), allMarked,
-         [&] { return middleInUpper; }},
-        {"and back", [&] { return middleInUpper; }, importing(reachRecord(kDemoReaches.at("Middle"))), allMarked,
-         [&] { return demo; }},
-        {"Middle's bank made the right one", [&] { return middleInUpper; },
-         importing(reachRecord(reachLine("Middle", "\t10000\tBoth\t", "\t10500\tRight\t"))), allMarked,
-         [&] { return middleInUpperRight; }},
-        {"Lower's end moved into Middle", [&] { return demo; },
+        {"Middle's end moved into Upper", entered(demo),
+         importing(reachRecord(reachLine("Middle", "\t10000\t", "\t10500\t"))), lowerCurrent, entered(middleInUpper)},
+        {"and back", entered(middleInUpper), importing(reachRecord(kDemoReaches.at("Middle"))), lowerCurrent,
+         entered(demo)},
+        {"Middle's bank made the right one", entered(middleInUpper),
+         importing(reachRecord(reachLine("Middle", "\t10000\tBoth\t", "\t10500\tRight\t"))), lowerCurrent,
+         entered(middleInUpperRight)},
+        {"Lower's end moved into Middle", entered(demo),
          importing(reachRecord(reachLine("Lower", "\t5000\t", "\t5500\t"))),
-         {{"Lower", "marked"}, {"Middle", "marked"}, {"Upper", "current"}}, [&] { return lowerInMiddle; }},
-        {"a reach added first in the stream's order over Middle and Upper", [&] { return demo; },
-         importing(annexRecords()), {{"Lower", "current"}, {"Middle", "marked"}, {"Upper", "marked"}},
-         [&] { return withAnnex; }},
-        {"that reach deleted", [&] { return withAnnex; }, [](ReachStructureMarks& t) { t.deleteReach("Annex"); },
-         {{"Lower", "current"}, {"Middle", "marked"}, {"Upper", "marked"}}, [&] { return demo; }},
+         {{"Lower", "marked"}, {"Middle", "marked"}, {"Upper", "current"}}, entered(lowerInMiddle)},
+        {"a reach added first in the stream's order over Middle and Upper", entered(demo), importing(annexRecords()),
+         {{"Lower", "current"}, {"Middle", "marked"}, {"Upper", "marked"}}, entered(withAnnex)},
+        {"that reach deleted", entered(withAnnex), deleting("Annex"),
+         {{"Lower", "current"}, {"Middle", "marked"}, {"Upper", "marked"}}, entered(demo)},
+        {"Upper renamed to come first in the stream's order, over Middle's end", entered(middleInUpper),
+         renaming("Upper", "AUpper"), {{"AUpper", "marked"}, {"Lower", "current"}, {"Middle", "marked"}},
+         [&] { return Entered{middleInUpper, "Upper renamed AUpper", renaming("Upper", "AUpper")}; }},
+        {"Upper renamed keeping its place in the stream's order", entered(middleInUpper), renaming("Upper", "Upland"),
+         {{"Lower", "current"}, {"Middle", "current"}, {"Upland", "current"}},
+         [&] { return Entered{middleInUpper, "Upper renamed Upland", renaming("Upper", "Upland")}; }},
+        {"Annex renamed to come last in the stream's order", entered(withAnnexAndB999), renaming("Annex", "Zannex"),
+         {{"Lower", "current"}, {"Middle", "marked"}, {"Upper", "marked"}, {"Zannex", "marked"}},
+         [&] { return Entered{withAnnexAndB999, "Annex renamed Zannex", renaming("Annex", "Zannex")}; }},
+        {"Upper deleted, which houses of Lower name, the Levee plan computed taking named reaches first",
+         [&] { return Entered{naming, "", nullptr, "Levee"}; }, deleting("Upper"),
+         {{"Lower", "marked"}, {"Middle", "current"}},
+         [&] { return Entered{naming, "Upper deleted", deleting("Upper"), "Levee"}; }},
+        {"Lower deleted, whose houses name Upper, every plan computed taking named reaches last", entered(naming),
+         deleting("Lower"), {{"Middle", "current"}, {"Upper", "marked"}},
+         [&] { return Entered{naming, "Lower deleted", deleting("Lower")}; }},
+        {"a structure of Annex stored with another value in the inventory", entered(withAnnex),
+         [](ReachStructureMarks& t) { t.storeStructureValue("B066", 210); }, {},
+         entered(withStructureLine(withAnnex, "B066", "\t1985\t105\t", "\t1985\t210\t"))},
+        {"that structure deleted in the inventory", entered(withAnnex),
+         [](ReachStructureMarks& t) { t.deleteStructure("B066"); }, {}, entered(withoutStructure(withAnnex, "B066"))},
+        {"a structure at the end Middle shares with Upper, renamed to come first, deleted in the inventory",
+         [&] { return Entered{withB998, "Upper renamed Kupper", renaming("Upper", "Kupper")}; },
+         [](ReachStructureMarks& t) { t.deleteStructure("B998"); }, {},
+         [&] { return Entered{demo, "Upper renamed Kupper", renaming("Upper", "Kupper")}; }},
     };
     for (const StructureRoad& c : roads) {
         SCOPED_TRACE(c.name);
@@ -350,7 +505,9 @@ TEST_F(ReachStructureMarks, AStoreMarksEveryReachWhoseStructuresItCanMoveAndTheL
         if (HasFatalFailure()) return;
         c.store(*this);
         if (HasFatalFailure()) return;
-        EXPECT_EQ(reachStates(), c.states);
+        if (!c.states.empty()) {
+            EXPECT_EQ(reachStates(), c.states);
+        }
         std::string road;
         EXPECT_EQ(followedReportsDiffering(right, road), std::vector<std::string>{}) << road;
     }

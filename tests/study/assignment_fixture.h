@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -208,6 +210,15 @@ public:
         computedStageDamageMarks.push_back({planId, yearId, streamId, reachId});
         return computedStageDamageMarkFailure;
     }
+    std::vector<StructurePlace> structurePlaces(const std::vector<int>& streamIds) override
+    {
+        ++structurePlaceReads;
+        if (placesSource) return placesSource(streamIds);
+        std::vector<StructurePlace> found;
+        for (const StructurePlace& place : structures)
+            if (std::find(streamIds.begin(), streamIds.end(), place.streamId) != streamIds.end()) found.push_back(place);
+        return found;
+    }
     bool structuresOnStream(int streamId) override { return streamsWithStructures.count(streamId) > 0; }
     int deleteStructuresOfStream(int streamId) override
     {
@@ -240,6 +251,11 @@ public:
     std::map<int, int> streamsWithStructures;
     std::vector<int> deletedStructureStreams;
     std::vector<std::string> traceLines;
+    // What decides the reach of each structure of the test study, and how often a store read them;
+    // a study with a structure table reads them from it instead.
+    std::vector<StructurePlace> structures;
+    std::function<std::vector<StructurePlace>(const std::vector<int>&)> placesSource;
+    int structurePlaceReads = 0;
 };
 
 // A study folder with the next-id table and the five lists created and installed.

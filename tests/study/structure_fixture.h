@@ -33,9 +33,14 @@ protected:
         structures->set(folder.str(), StructureList::kTableName);
         ASSERT_EQ(structures->create(), 0);
         setStudyStructureList(structures.get());
+        // The reach stores place the structures of the inventory.
+        links.placesSource = [this](const std::vector<int>& streamIds) {
+            return structures->placesOnStreams(streamIds);
+        };
     }
     void TearDown() override
     {
+        links.placesSource = nullptr;
         setStudyStructureList(nullptr);
         setStudyDamageFunctionList(nullptr);
         links.managers.erase(AssignKind::StructureModule);

@@ -1,7 +1,7 @@
 // The damage reach editor on a study with two streams: nothing can be edited before a stream is
 // chosen; the checks of "Add" in their order, each case from a new record on the first stream
 // and the reach table read back; one name on two streams; Cancel on a change of stream; the
-// trace lines of "Add" and "Cancel".
+// trace lines of "Add" and "Cancel"; what a refused store says of its marks.
 
 #include "setup_window_fixture.h"
 
@@ -14,6 +14,8 @@
 #include "DamageReachList.h"
 #include "Stream.h"
 #include "StreamList.h"
+#include "Structure.h"
+#include "StructureList.h"
 #include "TextUtil.h"
 
 #include <QRadioButton>
@@ -200,27 +202,42 @@ TEST_F(DamageReachEditorTest, AddAndCancelWriteTheirStepsIntoTheTrace)
     EXPECT_NE(written.find("Entering DamageReachDialog::AddQ\nLeaving DamageReachDialog::AddQ\n"), std::string::npos);
 }
 
-// A new reach the disk refuses: the box says what the study holds, and, where the reach's
-// stations and bank meet another reach of its stream (whose structures it may take), that what
-// was computed there may have been marked out of date before the write; a reach that meets no
-// other says nothing of marks.
-TEST_F(DamageReachEditorTest, ARefusedNewReachSaysWhetherItMayHaveMarkedTheReachesItMeets)
+// A structure of the first stream at the station and bank, naming the reach (none: -1), appended
+// to the inventory as an import appends it.
+void addStructure(const char* name, double station, int bank, int namedReach = -1)
+{
+    Structure structure;
+    ASSERT_EQ(structure.setName(name), 0);
+    structure.setStreamIdRaw(getStudy()->mp_streamList->findIdByName("Main Creek"));
+    structure.setBankRaw(bank);
+    ASSERT_EQ(structure.setStation(station), 0);
+    structure.setUserReachIdRaw(namedReach);
+    ASSERT_EQ(getStudy()->mp_structureList->appendRecord(structure), 0);
+}
+
+// A new reach the disk refuses: the box says what the study holds, and, where the reach takes a
+// structure from another reach of its stream (it comes first in the stream's name order where its
+// stations and bank hold the structure), that what was computed there may have been marked out of
+// date before the write; a reach that takes none says nothing of marks.
+TEST_F(DamageReachEditorTest, ARefusedNewReachSaysWhetherItMayHaveMarkedTheReachesItTakesStructuresFrom)
 {
     chooseStream("Main Creek");
     reaches->IssueCommand("editInsertRecord");
     fill("Lower", "0", "10", "5", "Both");
     reaches->IssueCommand("Add");
     ASSERT_EQ(stored(), (std::vector<std::string>{"Main Creek/Lower 0 5 10 2"}));
+    ASSERT_NO_FATAL_FAILURE(addStructure("S1", 9, DamageReach::kLeftBank));
     const struct {
         const char* name;
         const char* begin;
         const char* end;
         const char* index;
         const char* bank;
-        bool meets;
+        bool takes;
     } cases[] = {
         {"Annex", "8", "20", "15", "Left", true},
         {"Far", "11", "20", "15", "Both", false},
+        {"Mill", "8", "20", "15", "Left", false},  // after Lower in name order
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,12 +255,76 @@ TEST_F(DamageReachEditorTest, ARefusedNewReachSaysWhetherItMayHaveMarkedTheReach
         EXPECT_TRUE(text.startsWith("The damage reach \"" + QString(c.name) +
                                     "\" was not stored: the study holds no damage reach of that name"))
             << text.toStdString();
-        EXPECT_EQ(text.contains("; what was computed at the damage reaches whose stations it meets may have been "
+        EXPECT_EQ(text.contains("; what was computed at the damage reaches whose structures it takes may have been "
                                 "marked out of date before the write, and anything so marked is to be computed again. "),
-                  c.meets)
+                  c.takes)
             << text.toStdString();
         EXPECT_TRUE(text.contains("File too large")) << text.toStdString();
         EXPECT_EQ(stored(), (std::vector<std::string>{"Main Creek/Lower 0 5 10 2"}));
+        reaches->IssueCommand("CancelCmd");
+    }
+}
+
+// A change of Upper the disk refuses: the box says that what was computed over its earlier stations
+// may have been marked where its stations or bank changed, and at the reaches whose structures the
+// change moves where it moves some: a new name that puts it first in the stream's order (S1, at
+// the end it shares with Lower, goes to it), or new stations that leave out S2, which then counts
+// in Lower, the reach it names. A new name that keeps its place, or new stations where no
+// structure stands, move none.
+TEST_F(DamageReachEditorTest, ARefusedChangeSaysWhetherItMayHaveMarkedTheReachesWhoseStructuresItMoves)
+{
+    chooseStream("Main Creek");
+    for (const char* name : {"Lower", "Upper"}) {
+        reaches->IssueCommand("editInsertRecord");
+        if (std::string(name) == "Lower") fill(name, "0", "10", "5", "Both");
+        else fill(name, "10", "20", "15", "Both");
+        reaches->IssueCommand("Add");
+        reaches->IssueCommand("CancelCmd");
+    }
+    const std::vector<std::string> held = {"Main Creek/Lower 0 5 10 2", "Main Creek/Upper 10 15 20 2"};
+    ASSERT_EQ(stored(), held);
+    const int lower = study().mp_damageReachList->findIdByNameInStream(reaches->GetSelectedStream(), "Lower");
+    ASSERT_NO_FATAL_FAILURE(addStructure("S1", 10, DamageReach::kLeftBank));
+    ASSERT_NO_FATAL_FAILURE(addStructure("S2", 15, DamageReach::kLeftBank, lower));
+
+    const char* const stations = "; what was computed over its earlier stations may have been marked out of date";
+    const char* const moves = "; what was computed at the damage reaches whose structures the change moves may have "
+                              "been marked out of date";
+    const char* const both = "; what was computed over its earlier stations, and at the damage reaches whose "
+                             "structures the change moves, may have been marked out of date";
+    const struct {
+        const char* what;
+        const char* name;
+        const char* end;  // empty: as stored
+        const char* note; // none: no note of marks
+    } cases[] = {
+        {"renamed to come first in the stream's order", "Kupper", "", moves},
+        {"renamed keeping its place", "Zupper", "", nullptr},
+        {"its end moved off the structure that names Lower", "Upper", "12", both},
+        {"its end moved where no structure stands", "Upper", "30", stations},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reaches->IssueCommand("editLast");
+        ASSERT_EQ(reaches->GetNameList()->currentText(), "Upper");
+        typeName(reaches, c.name);
+        if (*c.end) {
+            type(reaches->FindItem<QLineEdit>("Ending"), c.end);
+            type(reaches->FindItem<QLineEdit>("IndexLocation"), "11");
+        }
+        notices.clear();
+        {
+            const EngineWritesRefusedFrom failing(1);
+            reaches->IssueCommand("Add");
+        }
+        ASSERT_EQ(notices.count(), 1);
+        const QString text = notices.texts()[0];
+        EXPECT_TRUE(text.startsWith("Your changes to the damage reach \"Upper\" were not stored")) << text.toStdString();
+        EXPECT_EQ(text.contains("marked out of date"), c.note != nullptr) << text.toStdString();
+        if (c.note) {
+            EXPECT_TRUE(text.contains(c.note)) << text.toStdString();
+        }
+        EXPECT_EQ(stored(), held);
         reaches->IssueCommand("CancelCmd");
     }
 }

@@ -22,6 +22,8 @@
 #include "Plan.h"
 #include "PlanList.h"
 #include "StreamList.h"
+#include "Structure.h"
+#include "StructureList.h"
 #include "StructureModule.h"
 #include "StructureModuleAssignManager.h"
 #include "StructureModuleData.h"
@@ -344,6 +346,12 @@ TEST_F(RecordEditorTest, ThePlanAndReachEditorsTellADeleteThatFailed)
 TEST_F(RecordEditorTest, AStoreTheDiskRefusesIsToldWithWhatTheStudyHoldsInEveryEditor)
 {
     ASSERT_NO_FATAL_FAILURE(addStreamWithReach());
+    Structure house;
+    ASSERT_EQ(house.setName("House"), 0);
+    house.setStreamIdRaw(study().mp_streamList->findIdByName("Main Creek"));
+    house.setBankRaw(DamageReach::kLeftBank);
+    ASSERT_EQ(house.setStation(5.0), 0);
+    ASSERT_EQ(study().mp_structureList->appendRecord(house), 0);
     // A stream without reaches, shown first, for the stream editor to change.
     Stream alder;
     ASSERT_EQ(alder.setName("Alder Run"), 0);
@@ -386,8 +394,9 @@ TEST_F(RecordEditorTest, AStoreTheDiskRefusesIsToldWithWhatTheStudyHoldsInEveryE
          "Birch Run", false},
         {"DamageReach", "damage reach", study().mp_damageReachList.get(),
          [](RecordEditorDialog& e) { choose(dynamic_cast<DamageReachDialog&>(e).GetStreamList(), "Main Creek"); },
-         // A new reach keeps the stations of the one shown before: it meets Lower's.
-         "Lower", "Lower Town", typeInto("IndexLocation", "6"), true, "Upper", true},
+         // A new reach keeps the stations and bank of the one shown before; named first in the
+         // stream's order, it takes the structure at Lower's station 5.
+         "Lower", "Lower Town", typeInto("IndexLocation", "6"), true, "Annex", true},
         {"DamageCategory", "damage category", study().mp_damageCategoryList.get(), [](RecordEditorDialog&) {},
          "Residential", "Residential Homes", typeInto("PriceIndex", "1.5"), true, "Commercial", false},
         {"StructureModuleDefine", "structure module", &moduleTable,

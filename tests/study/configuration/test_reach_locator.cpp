@@ -1,5 +1,5 @@
-// The reach locator: adding with its duplicate rule and growth, searches by names, id and
-// station, and loading from the study's reaches.
+// The reach locator: adding with its duplicate rule and growth, searches by names and id, and
+// loading from the study's reaches.
 
 #include "ReachLocator.h"
 #include "assignment_fixture.h"
@@ -36,34 +36,14 @@ TEST(ReachLocatorTest, AddingFindsDuplicatesIgnoringCaseAndGrows)
     EXPECT_EQ(locator.contains("creek", "r49"), 50);
 }
 
-TEST(ReachLocatorTest, StationSearchesByStreamAndBank)
+TEST(ReachLocatorTest, AReachNameAloneFindsTheFirstStreamThatHasIt)
 {
     ReachLocator locator;
-    int ids[] = {1, 2, 3, 4, 5};
+    int ids[] = {1, 2};
     locator.add("A", "Both", 1, ids[0], 2, 0.0, 10.0);
-    locator.add("A", "Left", 1, ids[1], 0, 10.0, 20.0);
-    locator.add("A", "LeftOverlap", 1, ids[2], 0, 15.0, 30.0);
-    locator.add("A", "Open", 1, ids[3], 1, 40.0, -901.0);
-    locator.add("B", "Both", 2, ids[4], 2, 0.0, 10.0);
-    struct Case {
-        int stream, bank;
-        double station;
-        int expected;
-    };
-    const Case cases[] = {
-        {1, 0, 0.0, 1},   {1, 1, 10.0, 1},  {1, 0, 12.0, 2},  {1, 1, 12.0, -1}, {1, 2, 12.0, -1},
-        {1, 0, 17.0, 2},  {1, 0, 25.0, 3},  {1, 1, 45.0, -1}, {2, 1, 5.0, 5},   {3, 0, 5.0, -1},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(locator.findReachIdAtStation(c.stream, c.bank, c.station), c.expected)
-            << c.stream << " " << c.bank << " " << c.station;
-    std::string stream, reach;
-    EXPECT_EQ(locator.findByStation(1, 0, 25.0, stream, reach), 3);
-    EXPECT_EQ(reach.substr(0, 11), "LeftOverlap");
-    EXPECT_EQ(locator.findByStation(1, 1, 12.0, stream, reach), -1);
-    EXPECT_TRUE(reach.empty());
+    locator.add("B", "Both", 2, ids[1], 2, 0.0, 10.0);
     int found = 0;
-    EXPECT_EQ(locator.findReachByName("both", found), 1);  // the first stream that has it
+    EXPECT_EQ(locator.findReachByName("both", found), 1);
     EXPECT_EQ(locator.findReachByName("nothing", found), -1);
 }
 
@@ -84,8 +64,12 @@ TEST_F(ReachLocatorLoadTest, LoadsEveryReachOnceWithItsStreamName)
     int id = -1;
     EXPECT_GT(locator.find("beta", "UPPER", id), 0);
     EXPECT_EQ(id, r2);
-    EXPECT_EQ(locator.findReachIdAtStation(a, 0, 5.0), r1);
-    EXPECT_EQ(locator.findReachIdAtStation(a, 1, 5.0), -1);
+    // The reaches structures count in, in the STREAM REACH order; the list left in that order.
+    std::string stream, reach;
+    EXPECT_EQ(locator.findById(r1, stream, reach), 1);
+    EXPECT_EQ(trimmedTrailingBlanks(stream), "Alpha");
+    EXPECT_EQ(locator.findById(r2, stream, reach), 2);
+    EXPECT_EQ(reaches->getStreamFilter(), 0);
 }
 
 }  // namespace

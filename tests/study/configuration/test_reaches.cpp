@@ -1,11 +1,13 @@
 // Damage reaches: the reach object, its list with the stream filter, station lookups, the
-// cache, replacing and deleting with what depends on a reach (at the reach, and at the reaches
-// whose structures it can take or give), and reach names that repeat across streams.
+// cache, the reaches structures count in, replacing and deleting with what depends on a reach (at
+// the reach, and at the reaches whose structures it takes or gives), and reach names that repeat
+// across streams.
 
 #include "assignment_fixture.h"
 #include "function_tables.h"
 
 #include "LookupKey.h"
+#include "Structure.h"
 
 #include <functional>
 
@@ -225,7 +227,7 @@ TEST_F(ReachTest, ReplacingStationsOrBankInvalidatesStageDamage)
         std::function<void(DamageReach&)> apply;
         std::size_t invalidations;
     } cases[] = {
-        {"name and description only", [](DamageReach& r) { EXPECT_EQ(r.setName("Lower Main"), 0); EXPECT_EQ(r.setDescription("x"), 0); }, 0},
+        {"a name keeping its place in the stream's order, and the description", [](DamageReach& r) { EXPECT_EQ(r.setName("Lower Main"), 0); EXPECT_EQ(r.setDescription("x"), 0); }, 0},
         {"bank", [](DamageReach& r) { r.setBank(DamageReach::kBothBanks); }, 8},
         {"index station", [](DamageReach& r) { EXPECT_EQ(r.setStation(DamageReach::kIndex, 6), 0); }, 8},
         {"ending station", [](DamageReach& r) { EXPECT_EQ(r.setStation(DamageReach::kEnding, 12), 0); }, 8},
@@ -313,7 +315,7 @@ TEST_F(ReachTest, StationLookup)
     } cases[] = {
         {main, 1, 5.0, both},    {main, 0, 0.0, both},   {main, 0, 10.0, both}, {main, 0, 15.0, left},
         {main, 1, 15.0, -1},     {main, 0, 25.0, -1},    {main, 0, -901.0, -1}, {0, 0, 5.0, -1},
-        {main, -1, 5.0, -1},
+        {main, -1, 5.0, both},  // a reach of both banks holds a structure of any bank, as the engine counts it
     };
     for (const Case& c : cases) {
         DamageReach found;
@@ -348,8 +350,6 @@ TEST_F(ReachTest, FilterAndCache)
     EXPECT_EQ(reaches->getStreamFilter(), main);
     EXPECT_EQ(reaches->getListCount(), 2);
     EXPECT_EQ(cache->getNameById(cache->reaches()[2].getId()), "Zulu");
-    EXPECT_EQ(cache->findNameAtStation(main, 0, 22.0), "Zulu");
-    EXPECT_EQ(cache->findNameAtStation(other, 1, 22.0), "");
 
     ASSERT_EQ(reaches->setStreamFilter(0), 0);
     EXPECT_EQ(reaches->getListCount(), 3);
@@ -382,8 +382,16 @@ namespace {
 //   Lower       Main    0 - 100   both banks
 //   Middle      Main  100 - 260   left bank   (meets Lower at 100; Upper's stations, not its bank)
 //   Upper       Main  250 - 400   right bank
-//   Far         Main  500 - 600   both banks
+//   Far         Main  500 - 600   both banks  (first of the stream in name order)
 //   Side Lower  Side    0 - 600   both banks  (a reach named Lower on another stream)
+// with structures placed (stream, bank, station, the reach they name) so that each store moves
+// some between reaches, or none:
+//   a Main left 50: Lower        b Main left 100: Lower (the ends touch; Lower comes first)
+//   c Main left 150: Middle      d Main left 255: Middle (Upper is on the right bank)
+//   e Main right 255: Upper      f Main right 150, names Far: Far (no reach at its station)
+//   g Main left 50, names Middle: Lower, or Middle taking named reaches first
+//   h Main both 550: Far         k Main left 300: none
+//   i Side both 300: Side Lower  j Side both 300, names Upper (another stream's): Side Lower
 // with two plans and two years.
 class ReachLayout : public ReachTest {
 public:
@@ -399,6 +407,13 @@ public:
         ids["Upper"] = addReach("Upper", main, 250, 325, 400, DamageReach::kRightBank);
         ids["Far"] = addReach("Far", main, 500, 550, 600, DamageReach::kBothBanks);
         ids["Side Lower"] = addReach("Lower", side, 0, 300, 600, DamageReach::kBothBanks);
+        const int left = DamageReach::kLeftBank, right = DamageReach::kRightBank, both = DamageReach::kBothBanks;
+        links.structures = {
+            {1, main, left, 50, -1},  {2, main, left, 100, -1},  {3, main, left, 150, -1},
+            {4, main, left, 255, -1}, {5, main, right, 255, -1}, {6, main, right, 150, ids["Far"]},
+            {7, main, left, 50, ids["Middle"]}, {8, main, both, 550, -1}, {9, main, left, 300, -1},
+            {10, side, both, 300, -1}, {11, side, both, 300, ids["Upper"]},
+        };
         links.computedStageDamageMarks.clear();
     }
 
@@ -409,7 +424,7 @@ public:
         change(reach);
         return reaches->replace(reach);
     }
-    // A new reach appended: the append's code.
+    // A new reach appended (known by its name from then on): the append's code.
     int added(const char* name, bool onMain, double begin, double end, int bank)
     {
         DamageReach reach;
@@ -419,7 +434,10 @@ public:
         EXPECT_EQ(reach.setStation(DamageReach::kIndex, (begin + end) / 2), 0);
         EXPECT_EQ(reach.setStation(DamageReach::kEnding, end), 0);
         reach.setBank(bank);
-        return reaches->append(reach);
+        const int rc = reaches->append(reach);
+        ids[name] = reach.getId();
+        streamOf[name] = onMain ? main : side;
+        return rc;
     }
     // The reach deleted as the reach editor deletes it: the delete's code.
     int deleted(const char* name)
@@ -431,6 +449,7 @@ public:
     std::vector<int> planIds, yearIds;
     int main = -1, side = -1;
     std::map<std::string, int> ids;
+    std::map<std::string, int> streamOf;  // of an added reach
 
 protected:
     // The marks of the computed stage-damage functions of the reaches named, each at every plan
@@ -440,8 +459,10 @@ protected:
         std::vector<std::array<int, 4>> marks;
         for (const std::string& name : names)
             for (int planId : planIds)
-                for (int yearId : yearIds)
-                    marks.push_back({planId, yearId, name == "Side Lower" ? side : main, ids.at(name)});
+                for (int yearId : yearIds) {
+                    const int stream = streamOf.count(name) ? streamOf.at(name) : name == "Side Lower" ? side : main;
+                    marks.push_back({planId, yearId, stream, ids.at(name)});
+                }
         std::sort(marks.begin(), marks.end());
         return marks;
     }
@@ -459,6 +480,12 @@ std::function<void(DamageReach&)> withStation(int code, double value)
     return [code, value](DamageReach& r) { EXPECT_EQ(r.setStation(code, value), 0); };
 }
 
+// A change that gives the reach the name.
+std::function<void(DamageReach&)> named(const char* name)
+{
+    return [name](DamageReach& r) { EXPECT_EQ(r.setName(name), 0); };
+}
+
 // A store of the layout, and the reaches whose computed functions it marks.
 struct SharedStructureCase {
     const char* name;
@@ -467,47 +494,52 @@ struct SharedStructureCase {
 };
 
 const SharedStructureCase kSharedStructureCases[] = {
-    {"EndMovedIntoAnotherReach",
-     [](ReachLayout& t) { return t.changed("Lower", withStation(DamageReach::kEnding, 300)); },
-     {"Middle", "Upper"}},
-    {"BeginningMovedWithinItsOwnStretch",
-     [](ReachLayout& t) { return t.changed("Upper", withStation(DamageReach::kBeginning, 300)); }, {}},
-    {"BankMadeBoth",
-     [](ReachLayout& t) { return t.changed("Upper", [](DamageReach& r) { r.setBank(DamageReach::kBothBanks); }); },
-     {"Middle"}},
+    // c, d, e and k go to Lower, first in name order; f too while named reaches come last.
+    {"EndMovedIntoOtherReaches", [](ReachLayout& t) { return t.changed("Lower", withStation(DamageReach::kEnding, 300)); },
+     {"Lower", "Middle", "Upper", "Far"}},
+    // e is left out of Upper.
+    {"BeginningMovedPastAStructure",
+     [](ReachLayout& t) { return t.changed("Upper", withStation(DamageReach::kBeginning, 300)); }, {"Upper"}},
+    {"BeginningMovedWhereNoStructureStands",
+     [](ReachLayout& t) { return t.changed("Upper", withStation(DamageReach::kBeginning, 252)); }, {}},
+    // k joins Upper; d stays in Middle, which comes first.
+    {"BankMadeBoth", [](ReachLayout& t) { return t.changed("Upper", [](DamageReach& r) { r.setBank(DamageReach::kBothBanks); }); },
+     {"Upper"}},
+    // e leaves Upper, k joins it.
     {"BankMadeTheOther",
      [](ReachLayout& t) { return t.changed("Upper", [](DamageReach& r) { r.setBank(DamageReach::kLeftBank); }); },
-     {"Middle"}},
-    {"IndexStationAlone",
-     [](ReachLayout& t) { return t.changed("Middle", withStation(DamageReach::kIndex, 200)); },
-     {}},
+     {"Upper"}},
+    {"IndexStationAlone", [](ReachLayout& t) { return t.changed("Middle", withStation(DamageReach::kIndex, 200)); }, {}},
     {"DescriptionAlone",
      [](ReachLayout& t) {
          return t.changed("Middle", [](DamageReach& r) { EXPECT_EQ(r.setDescription("Mill race"), 0); });
      },
      {}},
-    {"RenamedFirstInTheStreamsOrder",
-     [](ReachLayout& t) { return t.changed("Middle", [](DamageReach& r) { EXPECT_EQ(r.setName("Annex"), 0); }); },
-     {"Lower"}},
-    {"RenamedInTheCaseOfItsLettersAlone",
-     [](ReachLayout& t) { return t.changed("Middle", [](DamageReach& r) { EXPECT_EQ(r.setName("MIDDLE"), 0); }); },
-     {}},
+    // b goes to Middle, now first of the stream with a station it holds.
+    {"RenamedFirstInTheStreamsOrder", [](ReachLayout& t) { return t.changed("Middle", named("Annex")); },
+     {"Lower", "Middle"}},
+    {"RenamedKeepingItsPlaceInTheStreamsOrder", [](ReachLayout& t) { return t.changed("Middle", named("Mill")); }, {}},
+    {"RenamedInTheCaseOfItsLettersAlone", [](ReachLayout& t) { return t.changed("Middle", named("MIDDLE")); }, {}},
+    // c and d leave Middle for none; g, which names it, counts in Lower when named reaches come first.
     {"MovedToAnotherStream",
      [](ReachLayout& t) {
          return t.changed("Middle", [side = t.side](DamageReach& r) { EXPECT_EQ(r.setStreamId(side), 0); });
      },
-     {"Lower", "Side Lower"}},
-    {"AddedOnOneBankOverTwoReaches",
-     [](ReachLayout& t) { return t.added("Annex", true, 50, 150, DamageReach::kRightBank); }, {"Lower"}},
+     {"Lower", "Middle"}},
+    // f, at no reach's station, goes to Annex while named reaches come last.
+    {"AddedOnOneBankOverTwoReaches", [](ReachLayout& t) { return t.added("Annex", true, 50, 150, DamageReach::kRightBank); },
+     {"Annex", "Far"}},
     {"AddedOverEveryReachOfTheStream",
      [](ReachLayout& t) { return t.added("Annex", true, 90, 520, DamageReach::kBothBanks); },
-     {"Lower", "Middle", "Upper", "Far"}},
+     {"Annex", "Lower", "Middle", "Upper", "Far"}},
     {"AddedOnTheOtherStream", [](ReachLayout& t) { return t.added("Annex", false, 0, 600, DamageReach::kBothBanks); },
-     {"Side Lower"}},
+     {"Annex", "Side Lower"}},
     {"AddedBeyondEveryOther", [](ReachLayout& t) { return t.added("Annex", true, 700, 800, DamageReach::kBothBanks); },
      {}},
-    {"DeletedHoldingNothing", [](ReachLayout& t) { return t.deleted("Middle"); }, {"Lower"}},
-    {"DeletedBeyondEveryOther", [](ReachLayout& t) { return t.deleted("Far"); }, {}},
+    // c and d go to none; g, which names Middle, to Lower when named reaches come first.
+    {"DeletedThatAStructureNames", [](ReachLayout& t) { return t.deleted("Middle"); }, {"Lower", "Middle"}},
+    // h and f, which names Far, go to none.
+    {"DeletedBeyondEveryOther", [](ReachLayout& t) { return t.deleted("Far"); }, {"Far"}},
 };
 
 class ReachesSharingStructures : public ReachLayout, public testing::WithParamInterface<SharedStructureCase> {};
@@ -515,20 +547,53 @@ class ReachesSharingStructures : public ReachLayout, public testing::WithParamIn
 }  // namespace
 
 // A reach stored with other stations, bank, stream or name, added or deleted: the stage-damage
-// functions computed for every other reach of its stream whose bank and stations meet its old or
-// new ones (a structure there may go to either reach, whichever comes first in the stream's
-// order) are marked at every plan and year; reaches of another stream, or whose stations or banks
-// do not meet, are not, nor is any for a store that moves no structure.
-TEST_P(ReachesSharingStructures, AReachStoreMarksTheComputedFunctionsOfEveryReachWhoseStructuresItCanMove)
+// functions computed for every reach whose set of structures it changes (taking the reaches
+// structures name first or last), itself included, are marked at every plan and year; no other
+// reach's are, and none for a store that moves no structure. The structures of the streams it
+// touches are read once at most.
+TEST_P(ReachesSharingStructures, AReachStoreMarksTheComputedFunctionsOfEveryReachWhoseStructuresItMoves)
 {
+    links.structurePlaceReads = 0;
     EXPECT_EQ(GetParam().store(*this), 0);
     EXPECT_EQ(marksMade(), marksOf(GetParam().marked));
+    EXPECT_LE(links.structurePlaceReads, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ReachesSharingStructures, testing::ValuesIn(kSharedStructureCases),
                          [](const testing::TestParamInfo<SharedStructureCase>& c) {
                              return std::string(c.param.name);
                          });
+
+// The reaches structures count in are the table's, in its STREAM REACH order, whatever order and
+// filter another caller left the list in; the structures' calculated reach follows them. A reach
+// stored is in them at once, in its new place.
+TEST_F(ReachLayout, TheCountingReachesAreTheTablesWhateverOrderTheListIsLeftIn)
+{
+    const std::vector<int> inOrder = {ids["Far"], ids["Lower"], ids["Middle"], ids["Upper"], ids["Side Lower"]};
+    for (int order = 0; order <= DamageReachList::kOrderStreamStation; ++order)
+        for (int filter : {0, main, side}) {
+            SCOPED_TRACE("order " + std::to_string(order) + ", filter " + std::to_string(filter));
+            ASSERT_EQ(reaches->setOrder(order), 0);
+            ASSERT_EQ(reaches->setStreamFilter(filter), 0);
+            std::vector<int> counted;
+            const std::shared_ptr<const CountingReaches> rule = reaches->countingReaches();
+            for (const CountingReaches::Reach& r : rule->reaches()) counted.push_back(r.id);
+            EXPECT_EQ(counted, inOrder);
+            for (const StructurePlace& place : links.structures) {
+                Structure s;
+                s.setStreamIdRaw(place.streamId);
+                s.setBankRaw(place.bank);
+                ASSERT_EQ(s.setStation(place.station), 0);
+                EXPECT_EQ(s.computeCalculatedReach(), reaches->countingReaches()->stationReach(place));
+            }
+            DamageReach found;
+            EXPECT_EQ(reaches->findReachAtStation(main, DamageReach::kLeftBank, 100, found), 0);
+            EXPECT_EQ(found.getId(), ids["Lower"]);
+        }
+    ASSERT_EQ(changed("Upper", named("Annex")), 0);
+    EXPECT_EQ(reaches->countingReaches()->reaches().front().name, "Annex");
+    EXPECT_EQ(reaches->countingReaches()->stationReach(main, DamageReach::kRightBank, 255), ids["Upper"]);
+}
 
 // A mark refused stops the store, the reach table left as it was; a delete the user answers no to
 // marks nothing.
@@ -559,7 +624,7 @@ TEST_F(ReachLayout, AMarkRefusedStopsTheReachStoreWithNothingChanged)
              host.queueAnswers({1});
              return deleted("Middle");
          }},
-        {"Lower deleted, which holds nothing", [&] { return deleted("Lower"); }},
+        {"Lower deleted, at which nothing is assigned", [&] { return deleted("Lower"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
