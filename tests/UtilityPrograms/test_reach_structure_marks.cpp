@@ -13,9 +13,6 @@
 #include "DamageReachList.h"
 #include "EADResult.h"
 #include "EadResultAssignManager.h"
-#include "EconCalcParameters.h"
-#include "EconGlobalParameters.h"
-#include "EconloadDriver.h"
 #include "EquivalentResultsStorage.h"
 #include "ListTables.h"
 #include "LookupKey.h"
@@ -28,8 +25,7 @@
 #include "TextUtil.h"
 #include "YearList.h"
 
-#include "console_test_support.h"
-#include "in_process_runs.h"
+#include "computed_studies.h"
 #include "printed_roads.h"
 #include "test_folders.h"
 
@@ -106,82 +102,20 @@ struct Entered {
     std::string namedReachesFirst{};
 };
 
-class ReachStructureMarks : public InTempFolder {
+class ReachStructureMarks : public ComputedStudies {
 public:
-    static void SetUpTestSuite() { s_kept = testsupport::makeTempFolder("zebreachmarks"); }
-    static void TearDownTestSuite()
-    {
-        s_computed.clear();
-        std::error_code ec;
-        fs::remove_all(s_kept, ec);
-    }
-    void SetUp() override
-    {
-        InTempFolder::SetUp();
-        ASSERT_FALSE(s_kept.empty());
-        m_study = (m_dir / "BearCreek").string();
-    }
-
-    void removeStudy()
-    {
-        fs::remove_all(m_study);
-        fs::remove(m_study + ".sty");
-    }
-
-    // A driver on its arguments, what it prints kept in printed; quiet on standard output.
-    int import(const std::string& text)
-    {
-        testsupport::writeFile(m_dir / "records.txt", text);
-        testing::internal::CaptureStdout();
-        const int rc =
-            runDriver(runEconload, {"econload", m_study, "1", (m_dir / "records.txt").string()}, &printed);
-        testing::internal::GetCapturedStdout();
-        return rc;
-    }
-    // A computing program, what it printed kept in printed and added to the log.
-    int program(const std::vector<std::string>& command) { return runComputingLogged(command, printed, log); }
     template <class F>
     void withStudy(F use)
     {
         withOpenStudy(m_study, use);
     }
 
-    // The study made from the text as make-demo.sh makes the demo: imported into a new study, the
-    // steps taken, then stagedmg, eadrun and eqadrun of every plan and year, the expected annual
-    // damage with a thousand simulations; made once for the suite and copied in.
+    // The study entered so, computed with the plan it names taking named reaches first.
     void computed(const Entered& entered)
     {
-        ASSERT_FALSE(entered.text.empty());
-        removeStudy();
-        const std::string key = entered.steps + "\n" + entered.namedReachesFirst + "\n" + entered.text;
-        if (const auto kept = s_computed.find(key); kept != s_computed.end()) {
-            replaceStudy(kept->second / "BearCreek", m_study);
-            return;
-        }
-        ASSERT_EQ(createStudyInProcess(m_study), 0);
-        ASSERT_EQ(import(entered.text), 0) << printed;
-        withStudy([](Study& study) {
-            EconGlobalParameters& parameters = *study.getEconCalcParams()->getEconParm();
-            parameters.setEadMaxSim(1000);
-            parameters.setEadMinSim(1000);
-            ASSERT_EQ(parameters.writeAndFlush(), 0);
-        });
-        if (entered.take) entered.take(*this);
-        if (HasFatalFailure()) return;
-        std::vector<std::vector<std::string>> commands;
-        for (const char* year : {"2025", "2075"})
-            for (const char* plan : {"Without", "Levee"}) {
-                commands.push_back({"stagedmg", m_study, plan, year});
-                if (entered.namedReachesFirst == plan) commands.back().insert(commands.back().end(), {"1", "1"});
-            }
-        for (const char* plan : {"Without", "Levee"})
-            for (const char* year : {"2025", "2075"}) commands.push_back({"eadrun", m_study, plan, year});
-        for (const char* plan : {"Without", "Levee"}) commands.push_back({"eqadrun", m_study, plan});
-        for (const std::vector<std::string>& command : commands)
-            ASSERT_EQ(program(command), 0) << commandLine(command) << "\n" << printed;
-        const fs::path as = s_kept / ("computed" + std::to_string(s_computed.size()));
-        replaceStudy(m_study, as / "BearCreek");
-        s_computed[key] = as;
+        computedStudy(entered.text, entered.steps, entered.take ? std::function<void()>([&] { entered.take(*this); })
+                                                                : std::function<void()>(),
+                      entered.namedReachesFirst);
     }
     void computed(const std::string& text) { computed(Entered{text}); }
 
@@ -354,12 +288,6 @@ public:
         });
     }
 
-    static inline fs::path s_kept;
-    static inline std::map<std::string, fs::path> s_computed;
-    std::string m_study;
-    std::string printed;
-    // What every computing program printed, each after its command line.
-    std::string log;
 };
 
 // A store on the computed study (as entered), the state it leaves each reach in (none: not

@@ -8,14 +8,11 @@
 
 #include "DamageCategoryList.h"
 #include "DamageFunctionList.h"
-#include "EconCalcParameters.h"
-#include "EconGlobalParameters.h"
 #include "StructureModuleAssignManager.h"
 #include "StructureModuleData.h"
 #include "Study.h"
 
-#include "console_test_support.h"
-#include "in_process_runs.h"
+#include "computed_studies.h"
 #include "printed_roads.h"
 #include "test_folders.h"
 
@@ -30,9 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace console_test;
-
-const char* const kPlans[] = {"Without", "Levee"};
-const char* const kYears[] = {"2025", "2075"};
 
 // The demo with the structure B041 in a module "NewMod" of its own, assigned to both plans in 2025
 // and to the Levee plan in 2075 (besides the base module, which holds every other structure). With
@@ -52,73 +46,8 @@ std::string demoWithNewModule()
     return text + "\nSM_PLAN\tSM_YEAR\tSM_MODULE\nWithout\t2025\tNewMod\nLevee\t2025\tNewMod\nLevee\t2075\tNewMod\n";
 }
 
-class RecordDeleteMarks : public InTempFolder {
+class RecordDeleteMarks : public ComputedStudies {
 public:
-    static void SetUpTestSuite() { s_kept = testsupport::makeTempFolder("zebdeletemarks"); }
-    static void TearDownTestSuite()
-    {
-        s_computed.clear();
-        std::error_code ec;
-        fs::remove_all(s_kept, ec);
-    }
-    void SetUp() override
-    {
-        InTempFolder::SetUp();
-        ASSERT_FALSE(s_kept.empty());
-        m_study = (m_dir / "BearCreek").string();
-    }
-
-    int import(const std::string& text)
-    {
-        testsupport::writeFile(m_dir / "records.txt", text);
-        testing::internal::CaptureStdout();
-        const int rc =
-            runDriver(runEconload, {"econload", m_study, "1", (m_dir / "records.txt").string()}, &printed);
-        testing::internal::GetCapturedStdout();
-        return rc;
-    }
-    // A computing program, what it printed kept in printed and added to the log.
-    int program(const std::vector<std::string>& command) { return runComputingLogged(command, printed, log); }
-
-    // stagedmg, eadrun and eqadrun of every plan and year, as make-demo.sh runs them.
-    void computeEverything()
-    {
-        std::vector<std::vector<std::string>> commands;
-        for (const char* year : kYears)
-            for (const char* plan : kPlans) commands.push_back({"stagedmg", m_study, plan, year});
-        for (const char* plan : kPlans)
-            for (const char* year : kYears) commands.push_back({"eadrun", m_study, plan, year});
-        for (const char* plan : kPlans) commands.push_back({"eqadrun", m_study, plan});
-        for (const std::vector<std::string>& command : commands)
-            ASSERT_EQ(program(command), 0) << commandLine(command) << "\n" << printed;
-    }
-
-    // The study made from the text and computed, the expected annual damage with a thousand
-    // simulations; made once for the suite and copied in.
-    void computed(const std::string& text)
-    {
-        ASSERT_FALSE(text.empty());
-        fs::remove_all(m_study);
-        fs::remove(m_study + ".sty");
-        if (const auto kept = s_computed.find(text); kept != s_computed.end()) {
-            replaceStudy(kept->second / "BearCreek", m_study);
-            return;
-        }
-        ASSERT_EQ(createStudyInProcess(m_study), 0);
-        ASSERT_EQ(import(text), 0) << printed;
-        withOpenStudy(m_study, [](Study& study) {
-            EconGlobalParameters& parameters = *study.getEconCalcParams()->getEconParm();
-            parameters.setEadMaxSim(1000);
-            parameters.setEadMinSim(1000);
-            ASSERT_EQ(parameters.writeAndFlush(), 0);
-        });
-        computeEverything();
-        if (HasFatalFailure()) return;
-        const fs::path as = s_kept / ("computed" + std::to_string(s_computed.size()));
-        replaceStudy(m_study, as / "BearCreek");
-        s_computed[text] = as;
-    }
-
     // The reports of a copy of the study as it stands computed again from scratch; the study is
     // left as it stood.
     std::map<std::string, std::string> reportsComputedAgain()
@@ -135,12 +64,6 @@ public:
         return reports;
     }
 
-    static inline fs::path s_kept;
-    static inline std::map<std::string, fs::path> s_computed;
-    std::string m_study;
-    std::string printed;
-    // What every computing program printed, each after its command line.
-    std::string log;
 };
 
 // A record deleted as its editor deletes it, on the computed study made from the text.
@@ -182,7 +105,7 @@ TEST_F(RecordDeleteMarks, EveryFigureShownCurrentAfterTheDeleteIsTheStudyCompute
     for (const DeleteRoad& road : roads) {
         SCOPED_TRACE(road.name);
         log.clear();
-        computed(road.start());
+        computedStudy(road.start());
         if (HasFatalFailure()) return;
         withOpenStudy(m_study, road.deleteRecord);
         if (HasFatalFailure()) return;

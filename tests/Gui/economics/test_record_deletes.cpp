@@ -51,6 +51,8 @@ bool moduleHeld(const std::string& name)
 }
 bool structureHeld(const std::string& name) { return held(*getStudy()->mp_structureList, name); }
 
+struct EditorDelete;
+
 class RecordDeleteTest : public InventoryTest {
 public:
     // The windows and the study closed, and a fresh copy of the study at `from` opened under the name.
@@ -179,6 +181,8 @@ public:
         notices.queueAnswers({kit::kAnswerOk});
         editor.IssueCommand("editDeleteRecord");
     }
+    // The delete done whole on a fresh copy of the study it starts from, and the marks it leaves.
+    void wholeDelete(const EditorDelete& d, const fs::path& from, StudyMarks& whole);
 };
 
 // A delete through one of the editors: the study it starts from, the record shown, its table, and
@@ -208,6 +212,17 @@ std::vector<EditorDelete> editorDeletes()
          [](RecordDeleteTest& t) { return t.showModule("NewMod"); }, "NewMod", "SgrpData.dbf", "ModuleNotDeleted",
          [] { return moduleHeld("NewMod"); }, true},
     };
+}
+
+void RecordDeleteTest::wholeDelete(const EditorDelete& d, const fs::path& from, StudyMarks& whole)
+{
+    ASSERT_FALSE(from.empty());
+    fresh(from, "Whole");
+    kit::Window* editor = d.show(*this);
+    ASSERT_NE(editor, nullptr);
+    deleteShown(*editor);
+    ASSERT_FALSE(d.held());
+    whole = studyMarks();
 }
 
 }  // namespace
@@ -325,13 +340,10 @@ TEST_F(RecordDeleteTest, ADeleteRefusedAtAnyWriteKeepsTheRecordAndSaysWhatItMark
     for (const EditorDelete& d : editorDeletes()) {
         SCOPED_TRACE(d.what);
         const fs::path from = d.start(*this);
-        ASSERT_FALSE(from.empty());
-        fresh(from, "Whole");
-        kit::Window* editor = d.show(*this);
-        ASSERT_NE(editor, nullptr);
-        deleteShown(*editor);
-        ASSERT_FALSE(d.held());
-        const StudyMarks whole = studyMarks();
+        StudyMarks whole;
+        wholeDelete(d, from, whole);
+        if (HasFatalFailure()) return;
+        kit::Window* editor = nullptr;
         int round = 0;
         StudyMarks before;
         StudyMarks lastRefused;
@@ -399,13 +411,9 @@ TEST_F(RecordDeleteTest, ADeleteKilledAtAnyWriteLeavesTheRecordOrEveryMarkOfTheD
     for (const EditorDelete& d : editorDeletes()) {
         SCOPED_TRACE(d.what);
         const fs::path from = d.start(*this);
-        ASSERT_FALSE(from.empty());
-        fresh(from, "Whole");
-        kit::Window* editor = d.show(*this);
-        ASSERT_NE(editor, nullptr);
-        deleteShown(*editor);
-        ASSERT_FALSE(d.held());
-        const StudyMarks whole = studyMarks();
+        StudyMarks whole;
+        wholeDelete(d, from, whole);
+        if (HasFatalFailure()) return;
         int round = 0;
         fs::path study;
         int kept = 0;

@@ -1,0 +1,114 @@
+#pragma once
+// A study made from a keyword text as make-demo.sh makes the demo (imported into a new study, the
+// expected annual damage with a thousand simulations, then stagedmg, eadrun and eqadrun of every
+// plan and year), made once for the suite and copied into each test's folder: the fixture of the
+// tests that store on a computed study and follow the programs' lines to the study entered right.
+
+#include "EconCalcParameters.h"
+#include "EconGlobalParameters.h"
+#include "EconloadDriver.h"
+#include "Study.h"
+
+#include "console_test_support.h"
+#include "in_process_runs.h"
+#include "printed_roads.h"
+#include "test_folders.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace console_test {
+
+class ComputedStudies : public InTempFolder {
+public:
+    static void SetUpTestSuite() { s_kept = testsupport::makeTempFolder("zebcomputed"); }
+    static void TearDownTestSuite()
+    {
+        s_computed.clear();
+        std::error_code ec;
+        std::filesystem::remove_all(s_kept, ec);
+    }
+    void SetUp() override
+    {
+        InTempFolder::SetUp();
+        ASSERT_FALSE(s_kept.empty());
+        m_study = (m_dir / "BearCreek").string();
+    }
+
+    static constexpr const char* kPlans[] = {"Without", "Levee"};
+    static constexpr const char* kYears[] = {"2025", "2075"};
+
+    // econload of the records, what it printed kept in printed; quiet on standard output.
+    int import(const std::string& text)
+    {
+        testsupport::writeFile(m_dir / "records.txt", text);
+        testing::internal::CaptureStdout();
+        const int rc =
+            runDriver(runEconload, {"econload", m_study, "1", (m_dir / "records.txt").string()}, &printed);
+        testing::internal::GetCapturedStdout();
+        return rc;
+    }
+    // A computing program, what it printed kept in printed and added to the log.
+    int program(const std::vector<std::string>& command) { return runComputingLogged(command, printed, log); }
+
+    // stagedmg, eadrun and eqadrun of every plan and year, as make-demo.sh runs them; stagedmg of
+    // the plan named (if any) told to take the reaches structures name first (SIDREACHES 1).
+    void computeEverything(const std::string& namedReachesFirst = {})
+    {
+        std::vector<std::vector<std::string>> commands;
+        for (const char* year : kYears)
+            for (const char* plan : kPlans) {
+                commands.push_back({"stagedmg", m_study, plan, year});
+                if (namedReachesFirst == plan) commands.back().insert(commands.back().end(), {"1", "1"});
+            }
+        for (const char* plan : kPlans)
+            for (const char* year : kYears) commands.push_back({"eadrun", m_study, plan, year});
+        for (const char* plan : kPlans) commands.push_back({"eqadrun", m_study, plan});
+        for (const std::vector<std::string>& command : commands)
+            ASSERT_EQ(program(command), 0) << commandLine(command) << "\n" << printed;
+    }
+
+    // The study made from the text, the steps taken (named by `steps`, which tells the suite's
+    // copies apart) before it is computed as computeEverything computes it.
+    void computedStudy(const std::string& text, const std::string& steps = {},
+                       const std::function<void()>& take = {}, const std::string& namedReachesFirst = {})
+    {
+        ASSERT_FALSE(text.empty());
+        std::filesystem::remove_all(m_study);
+        std::filesystem::remove(m_study + ".sty");
+        const std::string key = steps + "\n" + namedReachesFirst + "\n" + text;
+        if (const auto kept = s_computed.find(key); kept != s_computed.end()) {
+            replaceStudy(kept->second / "BearCreek", m_study);
+            return;
+        }
+        ASSERT_EQ(createStudyInProcess(m_study), 0);
+        ASSERT_EQ(import(text), 0) << printed;
+        withOpenStudy(m_study, [](Study& study) {
+            EconGlobalParameters& parameters = *study.getEconCalcParams()->getEconParm();
+            parameters.setEadMaxSim(1000);
+            parameters.setEadMinSim(1000);
+            ASSERT_EQ(parameters.writeAndFlush(), 0);
+        });
+        if (take) take();
+        if (HasFatalFailure()) return;
+        computeEverything(namedReachesFirst);
+        if (HasFatalFailure()) return;
+        const std::filesystem::path as = s_kept / ("computed" + std::to_string(s_computed.size()));
+        replaceStudy(m_study, as / "BearCreek");
+        s_computed[key] = as;
+    }
+
+    static inline std::filesystem::path s_kept;
+    static inline std::map<std::string, std::filesystem::path> s_computed;
+    std::string m_study;
+    std::string printed;
+    // What every computing program printed, each after its command line.
+    std::string log;
+};
+
+}  // namespace console_test
