@@ -74,21 +74,22 @@ public:
     }
 
     // The editors, each on the record of the name.
-    kit::Window* showCategory(const QString& name)
+    template <class Editor>
+    kit::Window* showNamed(const char* command, const char* form, const QString& name)
     {
-        auto* editor = openFromMain<DamageCategoryDialog>("economicCategories", "DamageCategory");
+        auto* editor = openFromMain<Editor>(command, form);
         if (!editor) return nullptr;
         testsupport::choose(editor->GetNameList(), name);
         EXPECT_EQ(editor->GetNameList()->currentText(), name);
         return editor;
     }
+    kit::Window* showCategory(const QString& name)
+    {
+        return showNamed<DamageCategoryDialog>("economicCategories", "DamageCategory", name);
+    }
     kit::Window* showModule(const QString& name)
     {
-        auto* editor = openFromMain<StructureModuleDlg>("economicModules", "StructureModuleDefine");
-        if (!editor) return nullptr;
-        testsupport::choose(editor->GetNameList(), name);
-        EXPECT_EQ(editor->GetNameList()->currentText(), name);
-        return editor;
+        return showNamed<StructureModuleDlg>("economicModules", "StructureModuleDefine", name);
     }
     kit::Window* showType(const QString& category, const QString& name)
     {
