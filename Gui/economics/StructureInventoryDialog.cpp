@@ -19,6 +19,9 @@
 #include "Notices.h"
 
 #include "DamageFunction.h"
+#include "DamageFunctionList.h"
+#include "KeptListPosition.h"
+#include "StatusCodes.h"
 #include "Structure.h"
 #include "StructureList.h"
 #include "StructureStore.h"
@@ -217,11 +220,23 @@ void StructureInventoryDialog::TellStructureNotStored(const Structure& structure
     showMessageBox(this, "ZEB Error", messageText(tag, {name, toQt(stored.cause)}));
 }
 
-void StructureInventoryDialog::TellStructureNotDeleted(const QString& name, const StoreOutcome& deleted)
+bool StructureInventoryDialog::DeleteStructureNamed(const std::string& name)
 {
-    if (deleted.status == 0) return;
+    StructureList* structures = studyStructureList();
+    DamageFunctionList* types = studyDamageFunctionList();
+    if (!structures || !types) return false;
+    StoreOutcome deleted;
+    {
+        const KeptListPosition keptStructures(structures);
+        const KeptListPosition keptTypes(types);
+        const int found = structures->seekName(name);
+        deleted = found == 0 ? deleteStructure(*structures, *types, structures->currentRecordNo())
+                             : StoreOutcome{found, false, std::string(statusCodeText(found))};
+    }
+    if (deleted.status == 0) return true;
     showMessageBox(this, "ZEB Notice", messageText(deleted.marksWritten ? "StructureNotDeletedMarked" : "CannotDelete",
-                                                   {name, toQt(deleted.cause)}));
+                                                   {toQt(name), toQt(deleted.cause)}));
+    return false;
 }
 
 bool StructureInventoryDialog::LoadTable() { return m_grid->LoadTable(); }

@@ -38,7 +38,6 @@ class QTabWidget;
 class RecordNavigator;
 class Structure;
 class StructOptionalConfirm;
-struct StoreOutcome;
 struct StoredStructure;
 class StructStagesConfirm;
 class StructureInventoryForm;
@@ -95,11 +94,12 @@ public:
     // counts in are out of date and to be computed again. A failed out-of-date mark that left no
     // other is told as such. Nothing for a store that succeeded.
     void TellStructureNotStored(const Structure& structure, const StoredStructure& stored);
-    // A delete that failed, from the form or the grid, is told with its cause: the study keeps the
-    // structure; when its marks reached the study, the stage-damage functions and results it counts
-    // in are out of date and to be computed again, else nothing was changed. Nothing for a delete
-    // that succeeded.
-    void TellStructureNotDeleted(const QString& name, const StoreOutcome& deleted);
+    // The delete of the form and of the grid: the structure of the name deleted with what it counts
+    // in marked first (deleteStructure), the lists' positions kept. A delete that failed is told
+    // with its cause: the study keeps the structure; when its marks reached the study, the
+    // stage-damage functions and results it counts in are out of date and to be computed again,
+    // else nothing was changed. True when the structure was deleted.
+    bool DeleteStructureNamed(const std::string& name);
 
     // ---- The grid (StructureInventoryGrid) -------------------------------------------------------
     // False when the editor went while the table loaded (its caller returns at once).

@@ -679,18 +679,7 @@ int StructureInventoryForm::Delete()
     question.text = messageText(ownFunction ? "DeleteStructureOwnFunction" : "DeleteStructure", {name});
     question.buttons = kit::okButtons(true);
     if (kit::runNotice(question) != kit::kAnswerOk) return 1;
-    StoreOutcome deleted;
-    {
-        const KeptListPosition keptStructures(structures);
-        const KeptListPosition keptTypes(types);
-        const int found = structures->seekName(name);
-        deleted = found == 0 ? deleteStructure(*structures, *types, structures->currentRecordNo())
-                             : StoreOutcome{found, false, std::string(statusCodeText(found))};
-    }
-    if (deleted.status != 0) {
-        m_editor.TellStructureNotDeleted(toQt(name), deleted);
-        return 1;
-    }
+    if (!m_editor.DeleteStructureNamed(name)) return 1;
     m_navigator->SetCount(m_navigator->GetCount() - 1);
     m_names->RemoveName(index);
     ClearForm(true);

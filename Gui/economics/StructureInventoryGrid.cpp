@@ -814,26 +814,12 @@ int StructureInventoryGrid::CopyRow()
 
 int StructureInventoryGrid::DeleteRow()
 {
-    StructureList* structures = studyStructureList();
-    DamageFunctionList* types = studyDamageFunctionList();
-    if (!structures || !types) return 1;
     const int row = SelectedRow();
     if (row < 0 || row >= m_grid->GetRowCount()) return 1;
     const QString name = RowName(row);
     if (name.isEmpty()) return 1;
     if (askUser(&m_editor, QString("Delete structure %1?").arg(name), 0, 1) != kit::kAnswerOk) return 1;
-    StoreOutcome deleted;
-    {
-        const KeptListPosition keptStructures(structures);
-        const KeptListPosition keptTypes(types);
-        const int found = structures->seekName(name.toStdString());
-        deleted = found == 0 ? deleteStructure(*structures, *types, structures->currentRecordNo())
-                             : StoreOutcome{found, false, std::string(statusCodeText(found))};
-    }
-    if (deleted.status != 0) {
-        m_editor.TellStructureNotDeleted(name, deleted);
-        return 1;
-    }
+    if (!m_editor.DeleteStructureNamed(name.toStdString())) return 1;
     m_grid->CancelEdit();
     m_grid->GetCellStore()->Remove(row, 1, kDimensionRows);
     std::set<int> shifted;

@@ -266,10 +266,10 @@ int DamageReachDialog::AppendObject()
     DamageReachList* list = reaches();
     if (!list) return 13;
     // Structures there may go to the new reach, and so mark the reaches that held them: told of a
-    // store refused at any of its writes, the first (the new id's) included.
-    m_movesStructures = !list->reachesAStoreMoves(*m_reach).empty();
+    // store refused at any of its writes, the first (the new id's, before the store finds the
+    // reaches) included.
     const int rc = list->append(*m_reach);
-    m_movesStructures = m_movesStructures || !list->lastStoreMarks().empty();
+    m_movesStructures = !list->lastStoreMarks().empty() || (rc != 0 && !list->reachesAStoreMoves(*m_reach).empty());
     return rc;
 }
 
