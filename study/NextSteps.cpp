@@ -279,17 +279,22 @@ std::string wspgetLeaves(StepAudience audience, std::string_view study, const Ws
            advice;
 }
 
+// The open study's manager of the frequency (else stage-discharge) functions; none without a study.
+AssignedFunctionManager* builtFunctionManager(bool frequency)
+{
+    Study* study = getStudy();
+    return !study       ? nullptr
+           : frequency ? static_cast<AssignedFunctionManager*>(study->mp_theFreqFuncAssignedManager.get())
+                       : static_cast<AssignedFunctionManager*>(study->mp_theRatingCurveAssignedManager.get());
+}
+
 // The keys that use the function of the name of a frequency (else stage-discharge) function, with
 // their names.
 std::vector<LookupKey> keysUsingBuilt(const OutOfDateBuiltFunction& built)
 {
-    Study* study = getStudy();
     std::vector<LookupKey> keys;
-    if (!study) return keys;
-    if (built.frequency && study->mp_theFreqFuncAssignedManager)
-        keys = study->mp_theFreqFuncAssignedManager->keysAssigningName(built.name);
-    else if (!built.frequency && study->mp_theRatingCurveAssignedManager)
-        keys = study->mp_theRatingCurveAssignedManager->keysAssigningName(built.name);
+    if (AssignedFunctionManager* manager = builtFunctionManager(built.frequency))
+        keys = manager->keysAssigningName(built.name);
     for (LookupKey& key : keys) key.fillNamesFromIds();
     return keys;
 }
@@ -395,12 +400,12 @@ BuiltAt builtAtOf(const OutOfDateBuiltFunction& built)
 // new function there would need the name this one holds while other keys use it. The step that
 // mends the key the check met instead; empty when the key wspget built it for still uses it.
 std::string builtFunctionLeftByItsKey(StepAudience audience, std::string_view study,
-                                      const OutOfDateBuiltFunction& built, const std::string& stageDamage)
+                                      const OutOfDateBuiltFunction& built, const BuiltAt& at,
+                                      const std::string& stageDamage)
 {
     const std::vector<LookupKey> keys = keysUsingBuilt(built);
     // No key uses it by that name: there is no share to speak of.
     if (keys.empty()) return {};
-    const BuiltAt at = builtAtOf(built);
     for (const LookupKey& key : keys)
         if (key.getPlanId() == built.note.planId && key.getYearId() == built.note.yearId &&
             key.getReachId() == at.reachId)
@@ -443,11 +448,7 @@ ProfileBuildNote wspgetValuesOf(std::string_view plan, std::string_view year, co
 // every plan and year.
 bool takeOverOffersAnother(bool frequency, int streamId, std::string_view name)
 {
-    Study* study = getStudy();
-    AssignedFunctionManager* manager =
-        !study ? nullptr
-        : frequency ? static_cast<AssignedFunctionManager*>(study->mp_theFreqFuncAssignedManager.get())
-                    : static_cast<AssignedFunctionManager*>(study->mp_theRatingCurveAssignedManager.get());
+    AssignedFunctionManager* manager = builtFunctionManager(frequency);
     DbfFileZbDataManager* plans = studyLinks().list(StudyList::Plan);
     DbfFileZbDataManager* years = studyLinks().list(StudyList::Year);
     if (!manager || !manager->getLookupManager() || !manager->getDataManager() || !plans || !years || streamId < 1)
@@ -1332,9 +1333,9 @@ std::string builtFunctionStep(StepAudience audience, std::string_view study, con
         ".";
 
     if (built.note.reachGone()) return builtForGoneReachStep(audience, study, built, plan, year, stageDamage);
-    if (std::string instead = builtFunctionLeftByItsKey(audience, study, built, stageDamage); !instead.empty())
-        return instead;
     const BuiltAt at = builtAtOf(built);
+    if (std::string instead = builtFunctionLeftByItsKey(audience, study, built, at, stageDamage); !instead.empty())
+        return instead;
     if (!wspgetBuilds(set.plan, set.year, at.stream, at.reach, built.note.ordRating).builds(built.frequency)) {
         const std::string record = built.frequency ? "a Freq_Name record" : "a Rate_Name record";
         return "The profile set of plan " + set.plan + ", year " + set.year + ", stream " + set.stream +
@@ -1412,11 +1413,7 @@ namespace {
 // reach's delete takes its assignments with it.
 bool rebuiltAtItsKey(const BuiltShare& share)
 {
-    Study* open = getStudy();
-    AssignedFunctionManager* manager =
-        !open ? nullptr
-        : share.frequency ? static_cast<AssignedFunctionManager*>(open->mp_theFreqFuncAssignedManager.get())
-                          : static_cast<AssignedFunctionManager*>(open->mp_theRatingCurveAssignedManager.get());
+    AssignedFunctionManager* manager = builtFunctionManager(share.frequency);
     if (!manager) return false;
     for (const LookupKey& key : manager->keysAssigningName(share.name))
         if (share.note.names(key.getPlanId(), key.getYearId(), key.getStreamId()) &&
