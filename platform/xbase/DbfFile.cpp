@@ -392,6 +392,8 @@ int DbfFile::prepareWhole(uint32_t count, const RecordSource& record, std::uniqu
 }
 
 int DbfFile::commitPrepared(PreparedFile& prepared) {
+    // The records change here, not when they were prepared: a copy read in between is of the old.
+    noteRecordWrite();
     if (int rc = prepared.out.commit(e4write)) return rc;
     fd_ = std::move(prepared.next);
     count_ = prepared.count;

@@ -75,7 +75,9 @@ public:
     };
     // replaceRecords in two steps, so that several tables can be made ready before any of them
     // changes: the new file written beside the table (the table as it was whatever fails), then
-    // put in its place (after which nothing can fail). Nothing may write the table between them.
+    // put in its place (after which nothing can fail). Nothing may write the table between them;
+    // each step moves the change stamp, so a copy of the records read between them is not taken
+    // for the new records.
     [[nodiscard]] int prepareRecords(const char* records, uint32_t count, std::unique_ptr<PreparedFile>& prepared);
     [[nodiscard]] int commitPrepared(PreparedFile& prepared);
 

@@ -144,13 +144,17 @@ TEST_F(ReplaceRecordsTest, PreparedRecordsChangeNothingUntilCommittedAndDroppedL
         ASSERT_NE(prepared, nullptr);
         EXPECT_TRUE(std::filesystem::exists(table() + ".tmp"));
         EXPECT_EQ(readFile("WspProbV.dbf"), before);
-        EXPECT_EQ(valuesOf(d), kOld);
+        // A reader that keeps what it read by the table's change stamp.
+        const std::vector<double> kept = valuesOf(d);
+        const unsigned long long keptUnder = d4changeStamp(d);
+        EXPECT_EQ(kept, kOld);
         if (commit)
             EXPECT_EQ(d4replaceCommit(prepared), 0);
         else
             d4replaceDrop(prepared);
         EXPECT_FALSE(std::filesystem::exists(table() + ".tmp"));
         EXPECT_EQ(valuesOf(d), commit ? kNew : kOld);
+        if (commit) EXPECT_NE(d4changeStamp(d), keptUnder) << "the old records kept under the new records' stamp";
     }
     REPLACE4* refused = nullptr;
     EXPECT_EQ(d4replacePrepare(d, recordsOf(d, {0.5, 0.5}).data(), 2, &refused), r4unique);
