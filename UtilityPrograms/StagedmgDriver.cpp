@@ -23,6 +23,17 @@ void printLine(std::ostream& out, const std::string& text)
     out.flush();
 }
 
+// The switches are stored before the engine runs, so that the study records what its functions are
+// computed with; a run that stops before computing leaves them stored, and the lines that name
+// stagedmg for the plan and year take them from there.
+std::string switchesKeptLine(const std::string& plan, const std::string& year, int compWithRisk, int useSidReaches)
+{
+    return "The switches of this run, compWithRisk " + std::to_string(compWithRisk) + " and useSidReaches " +
+           std::to_string(useSidReaches) + ", were stored for plan " + plan + ", year " + year +
+           " in the study's table " + EconPyParameters::kTableName +
+           ".dbf before the run stopped, and stay there: no stage-damage function was computed with them yet.";
+}
+
 }  // namespace
 
 int runStagedmgProgram(int argc, const char* const* argv, std::ostream& out, int workers)
@@ -83,6 +94,8 @@ int runStagedmgProgram(int argc, const char* const* argv, std::ostream& out, int
             printLine(out, stageSourcesStep(StepAudience::Console, options.studyName, options.planName, options.year,
                                             engine.reachWithoutStageRange()->stream,
                                             engine.reachWithoutStageRange()->reach));
+        if (stored == 0 && unknown.code == 0 && engine.stoppedBeforeComputing())
+            printLine(out, switchesKeptLine(options.planName, options.year, compWithRisk, useSidReaches));
         // A plan or year the study does not have, or the command line does not name: after the
         // engine's line, the study's own names and the status the other programs give for it.
         if (rc != 0 && unknown.code != 0) {

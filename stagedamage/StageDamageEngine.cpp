@@ -181,6 +181,7 @@ int StageDamageEngine::setPlanAndYear(std::string_view planName, std::string_vie
 
 int StageDamageEngine::run(std::string_view planName, std::string_view yearName)
 {
+    m_reachedStructures = false;
     // The computation relies on every object the engine owns: a run without one is refused
     // before anything is opened or marked.
     if (!ownedObjectsReady()) {
@@ -517,6 +518,7 @@ int StageDamageEngine::compute()
     if (rc == 0) rc = fillReachProbabilities();
     if (rc == 0) rc = writeReachFrequencies();
     if (rc == 0) {
+        m_reachedStructures = true;
         if (m_traceLevel > 0) out(kTrace) << "\nQuery the structure inventory" << '\n';
         status("\nQuery the structure inventory.");
         StructureList* structures = study->mp_structureList.get();

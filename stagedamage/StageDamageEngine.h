@@ -63,6 +63,10 @@ public:
     const std::optional<OutOfDateBuiltFunction>& outOfDateBuiltFunction() const;
     // After a run that ended kNoStageRange: the damage reach nothing gave its stages.
     const std::optional<StageDamageReach>& reachWithoutStageRange() const;
+    // Whether the run failed before it came to the structures (a function wspget built out of
+    // date, a reach without stages, a table that could not be read or marked, an output that
+    // could not be opened): it computed and stored no function.
+    bool stoppedBeforeComputing() const;
     // After a run that stored the functions: a line for each stage-damage function of the plan and
     // year it replaced that the engine had not computed (typed, imported or converted), or that the
     // engine computed for another key and the user assigned there (with how to share it again, in

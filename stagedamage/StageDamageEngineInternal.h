@@ -88,6 +88,7 @@ public:
     int getResultCode() const { return m_resultCode; }
     const std::optional<OutOfDateBuiltFunction>& outOfDateBuiltFunction() const { return m_outOfDateBuilt; }
     const std::optional<StageDamageReach>& reachWithoutStageRange() const { return m_reachWithoutStageRange; }
+    bool stoppedBeforeComputing() const { return m_resultCode != 0 && !m_reachedStructures; }
     std::vector<std::string> replacedFunctionLines(StepAudience audience, std::string_view study) const;
     // The files the last run could not write in full, with the system's reasons ("the file PATH
     // (File too large)"); empty when it wrote every one.
@@ -337,6 +338,8 @@ private:
     // output did not open ("ZEB_SDmg.txt: Permission denied").
     int m_stoppedWith = 0;
     std::string m_openFailure;
+    // Whether the last run came as far as its structures.
+    bool m_reachedStructures = false;
     std::optional<OutOfDateBuiltFunction> m_outOfDateBuilt;
     std::optional<StageDamageReach> m_reachWithoutStageRange;
     // The stage-damage functions of the plan and year the engine had not computed when the run

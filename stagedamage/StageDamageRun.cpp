@@ -31,3 +31,5 @@ const std::optional<StageDamageReach>& StageDamageRun::reachWithoutStageRange() 
 {
     return m_engine->reachWithoutStageRange();
 }
+
+bool StageDamageRun::stoppedBeforeComputing() const { return m_engine->stoppedBeforeComputing(); }

@@ -4,7 +4,8 @@
 // more were rejected for bad data fails, counts the rejections by reason, stores no function as
 // valid and leaves eadrun nothing to compute, while structures rejected only as too new are no
 // failure; a damage category or occupancy type that lost every structure to bad data is named;
-// switches the study cannot record compute nothing.
+// switches the study cannot record compute nothing, and a run that stops before computing says that
+// those it stored stay.
 
 #include "ComputationDrivers.h"
 #include "DamageFunction.h"
@@ -13,11 +14,14 @@
 #include "EconGlobalParameters.h"
 #include "EconloadDriver.h"
 #include "AggDamgFuncAssignManager.h"
+#include "NextSteps.h"
 #include "RecordingHost.h"
+#include "StageDamageEngine.h"
 #include "StagedmgDriver.h"
 #include "StatusCodes.h"
 #include "Study.h"
 #include "UncertainPairedData.h"
+#include "WspgetDriver.h"
 #include "console_test_support.h"
 #include "in_process_runs.h"
 #include "refused_writes.h"
@@ -304,6 +308,109 @@ TEST_F(StagedmgRuns, ACategoryOrOccupancyTypeThatLostEveryStructureIsNamed)
     std::string printed;
     ASSERT_EQ(stagedmg(sound, 8, printed), 0) << printed;
     EXPECT_EQ(printed.find("lost every structure"), std::string::npos) << printed;
+}
+
+// A run that stops before it computes keeps the switches it stored first, and the lines that stop
+// it name the stagedmg command with them: the line after the one that stopped it says so, with the
+// plan, the year and the switches the command line gave; EconPy.dbf holds them. A run that comes
+// to its structures says nothing of its switches.
+TEST_F(StagedmgRuns, ARunThatStopsBeforeComputingSaysTheSwitchesItStoredStay)
+{
+    const std::string kept = "The switches of this run, compWithRisk 0 and useSidReaches 1, were stored for plan "
+                             "Without, year 2025 in the study's table EconPy.dbf before the run stopped, and stay "
+                             "there: no stage-damage function was computed with them yet.";
+    // What the study's other input files say, imported into it.
+    const auto imported = [](const fs::path& root, const std::string& text) {
+        testsupport::writeFile(root / "input.txt", text);
+        std::string printed;
+        ASSERT_EQ(runDriver(runEconload, {"econload", (root / "BearCreek").string(), "1", (root / "input.txt").string()},
+                            &printed),
+                  0)
+            << printed;
+    };
+    // The demo's profile set of Without 2025 with one stage raised.
+    const std::string demo = testsupport::readAll(demoFile());
+    const std::size_t set = demo.find("WSP_Name");
+    std::string profiles = demo.substr(set, demo.find("WSP_Name", set + 1) - set);
+    profiles.replace(profiles.find("\t101.82\t"), 8, "\t101.92\t");
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& root)> stop;
+        int status;
+        const char* stoppedBy;  // the start of the line before the switches' line
+        bool namesTheRun;       // that line names the stagedmg run with the switches
+    };
+    const Case cases[] = {
+        {"a function wspget built out of date",
+         [&](const fs::path& root) {
+             testsupport::writeFile(root / "nameCodes.txt", "PLAN,Without,W\nYEAR,2025,25\nREACH,Lower,LO\n"
+                                                            "REACH,Middle,MI\nREACH,Upper,UP\n");
+             std::string printed;
+             const fs::path before = fs::current_path();
+             fs::current_path(root);
+             const int built = runDriver(runWspget, {"wspget", (root / "BearCreek").string(), "Without", "2025"}, &printed);
+             fs::current_path(before);
+             ASSERT_EQ(built, 0) << printed;
+             imported(root, profiles);
+         },
+         StageDamageCodes::kBuiltFunctionOutOfDate, "Run wspget ", true},
+        {"a reach nothing gives its stages",
+         [&](const fs::path& root) {
+             imported(root, "Strm_Nme\tStrm_Desc\t\nAsh Run\tNo profiles\t\n\nRch_Name\tRch_Desc\tStream_Nme\tBeg_Sta\t"
+                            "End_Sta\tBank\tIndex_Sta\t\nR9\tNo functions\tAsh Run\t0\t100\tBoth\t50\t\n");
+         },
+         StageDamageCodes::kNoStageRange, "Reach R9 of stream Ash Run, plan Without, year 2025: ", true},
+        {"a trace that cannot be opened",
+         [](const fs::path& root) {
+             fs::remove(root / "BearCreek" / "ZEB_SDmg.txt");
+             fs::create_directory(root / "BearCreek" / "ZEB_SDmg.txt");
+         },
+         kStatusFileError, "Failure To Open the Trace Output File (ZEB_SDmg.txt)", false},
+        {"a run that computes", [](const fs::path&) {}, 0, nullptr, false},
+    };
+    int copies = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path root = copy("stop" + std::to_string(++copies), [](Study&) {});
+        c.stop(root);
+        if (HasFatalFailure()) return;
+        const std::string study = (root / "BearCreek").string();
+        const fs::path before = fs::current_path();
+        fs::current_path(root);
+        std::string printed;
+        const int rc = runDriver(runStagedmgProgram, {"stagedmg", study, "Without", "2025", "0", "1"}, &printed);
+        fs::current_path(before);
+        EXPECT_EQ(rc, c.status) << printed;
+        const std::size_t at = printed.find("\n" + kept + "\n");
+        if (!c.stoppedBy) {
+            EXPECT_EQ(printed.find("The switches of this run"), std::string::npos) << printed;
+            EXPECT_NE(printed.find("Calculations complete."), std::string::npos) << printed;
+            continue;
+        }
+        ASSERT_NE(at, std::string::npos) << printed;
+        EXPECT_EQ(printed.find("The switches of this run", at + 2), std::string::npos) << "told once\n" << printed;
+        const std::size_t line = printed.rfind('\n', at - 1) + 1;
+        const std::string stoppedBy = printed.substr(line, at - line);
+        EXPECT_EQ(stoppedBy.rfind(c.stoppedBy, 0), 0u) << stoppedBy;
+        const std::string run = "then run " + commandLine({"stagedmg", study, "Without", "2025", "0", "1"});
+        EXPECT_EQ(stoppedBy.find(run) != std::string::npos, c.namesTheRun) << stoppedBy;
+        // The study holds them.
+        RecordingHost host;
+        ScopedHost scoped(host);
+        testing::internal::CaptureStdout();
+        Study opened;
+        setStudy(&opened);
+        EXPECT_EQ(opened.openAt(study, (root / "BearCreek.sty").string()), 0);
+        int useReachName = -1, useReferenceFlood = -1, useRisk = -1;
+        EXPECT_EQ(opened.getEconCalcParams()->getEconPy()->readByNames("Without", "2025", useReachName,
+                                                                        useReferenceFlood, useRisk),
+                  0);
+        EXPECT_EQ(useReachName, 1);
+        EXPECT_EQ(useRisk, 0);
+        EXPECT_EQ(opened.close(), 0);
+        setStudy(nullptr);
+        testing::internal::GetCapturedStdout();
+    }
 }
 
 // The record of the switches (EconPy.dbf), stagedmg's first write, refused: the engine does not
