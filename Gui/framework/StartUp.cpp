@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include <clocale>
+#include <csignal>
 #include <memory>
 
 kit::NumberFormat* numberFormat10 = nullptr;
@@ -256,6 +257,10 @@ void finishZebmain()
 int runZebmain(int argc, char** argv, const std::function<void()>& registerWindows,
                const std::function<void()>& whileRunning)
 {
+    // A write past the process's file-size limit fails as on a full disk, rather than ending the
+    // program unannounced: the settings written before any study opens (ours, which a refusal
+    // tells, and Qt's own of its file chooser, which it passes over) as well as the study's.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName("FloodDamageEconomics");
     QCoreApplication::setApplicationName("zebmain");

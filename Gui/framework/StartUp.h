@@ -81,6 +81,7 @@ bool startZebmain(const std::function<void()>& registerWindows);
 void finishZebmain();
 
 // The whole program: the application, start-up, the event loop (whileRunning is called once the
-// loop runs: the display smoke test drives the program from there), the end. Returns 0.
+// loop runs: the display smoke test drives the program from there), the end. Returns 0. From its
+// start the process ignores SIGXFSZ, so that a write past a file-size limit fails and is told.
 int runZebmain(int argc, char** argv, const std::function<void()>& registerWindows,
                const std::function<void()>& whileRunning = {});
