@@ -570,9 +570,10 @@ int RecordEditorDialog::Cancel()
 
 QString RecordEditorDialog::DeleteFailureMessage(int status) const
 {
-    // Declined, the delete changed nothing.
+    // Declined, or refused at its first write, the delete changed nothing.
+    if (status == kStatusReferenced || !m_failedDeleteWrote) return "CannotDelete";
     const QString partial = PartialDeleteMessage();
-    return status == kStatusReferenced || partial.isEmpty() ? "CannotDelete" : partial;
+    return partial.isEmpty() ? "CannotDelete" : partial;
 }
 
 int RecordEditorDialog::Delete()
@@ -586,9 +587,17 @@ int RecordEditorDialog::Delete()
                                            kit::yesNoButtons(), kit::Notice::Placement::OverParent});
     if (answer != kit::kAnswerOk) return 1;
     const int position = m_shownPosition;
-    // A refused delete is told with the note of the file the disk refused and the system's reason.
-    if (std::string cause; const int rc = storeNotingCause([this] { return DeleteCurrentRecord(); }, cause)) {
-        showMessageBox(this, "ZEB Notice", messageText(DeleteFailureMessage(rc), {name, toQt(cause)}));
+    // A refused delete is told with the note of the file the disk refused and the system's reason,
+    // and with what it changed before the step that failed.
+    StoreOutcome deleted;
+    {
+        const StoreFailureNotes notes;
+        const int rc = DeleteCurrentRecord();
+        deleted = notes.outcome(rc, false);
+    }
+    if (deleted.status != 0) {
+        m_failedDeleteWrote = deleted.written;
+        showMessageBox(this, "ZEB Notice", messageText(DeleteFailureMessage(deleted.status), {name, toQt(deleted.cause)}));
         return 1;
     }
     ForgetShown();

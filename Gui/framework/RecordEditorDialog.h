@@ -120,13 +120,13 @@ protected:
     // The notice of a failed deletion, by the model's status; its text is given the record's
     // name and the cause: the note of the study file the disk refused with the system's reason,
     // else the status's text (for a delete declined at its question, that the record is named
-    // elsewhere). A declined delete is "CannotDelete"; any other failure is PartialDeleteMessage
-    // when the editor has one.
+    // elsewhere). A declined delete, and one that changed no file of the study (its first write
+    // failed), is "CannotDelete"; any other failure is PartialDeleteMessage when the editor has one.
     virtual QString DeleteFailureMessage(int status) const;
     // The notice of a delete that failed after its question, when its steps before the failure may
     // have removed or marked out of date what depended on the record (empty: none such;
     // "CannotDelete", which says that nothing was changed, then serves). Asked after
-    // DeleteCurrentRecord.
+    // DeleteCurrentRecord, for a delete that changed a file of the study.
     virtual QString PartialDeleteMessage() const { return {}; }
     // Whether "editDeleteRecord" is offered for the shown record (besides update mode).
     virtual bool DeleteOffered() const { return true; }
@@ -214,6 +214,8 @@ private:
     int m_shownId = -1;
     int m_shownRecord = -1;
     int m_shownPosition = 0;
+    // Whether the last delete that failed changed a file of the study before it ended.
+    bool m_failedDeleteWrote = false;
 };
 
 // Opens a new window from the entry of a resource dictionary ("InputReports",

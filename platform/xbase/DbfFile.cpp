@@ -270,12 +270,13 @@ int DbfFile::appendRecord(const char* buf) {
     if (!fd_.isOpen()) return e4parm;
     noteRecordWrite();
     const long long end = headerLen_ + (long long)count_ * recLen_;
+    const unsigned long long changesBefore = changesMade;
     scratch_.assign(buf, buf + recLen_);
     scratch_.push_back(0x1A);
-    if (int rc = writeAll(scratch_.data(), scratch_.size(), end)) return putBackEnd(end, rc);
+    if (int rc = writeAll(scratch_.data(), scratch_.size(), end)) return putBackEnd(end, rc, changesBefore);
     unsigned char n[4];
     put32(n, count_ + 1);
-    if (int rc = writeAll(n, 4, 4)) return putBackEnd(end, rc);
+    if (int rc = writeAll(n, 4, 4)) return putBackEnd(end, rc, changesBefore);
     ++count_;
     if (cached_) {
         if (cache_.bytes() + size_t(recLen_) > kCacheLimit) dropCache();
@@ -284,7 +285,7 @@ int DbfFile::appendRecord(const char* buf) {
     return 0;
 }
 
-int DbfFile::putBackEnd(long long end, int rc) {
+int DbfFile::putBackEnd(long long end, int rc, unsigned long long changesBefore) {
     // The failed write's reason is the one told, whatever the put-back meets.
     const int reason = errno;
     const unsigned char mark = 0x1A;
@@ -298,6 +299,8 @@ int DbfFile::putBackEnd(long long end, int rc) {
         const ssize_t got = ::pread(fd_.get(), &at, 1, end);
         putBack = got == 0 || (got == 1 && at == mark);
     }
+    // The table ends as it did: the append changed nothing.
+    if (putBack) changesMade = changesBefore;
     errno = reason;
     return putBack ? rc : e4restore;
 }
@@ -352,7 +355,7 @@ int DbfFile::prepareWhole(uint32_t count, const RecordSource& record, std::uniqu
     count_ = oldCount;
     long long written = 0;
     auto emit = [&](const void* p, size_t n) -> int {
-        const int rc = pwriteAll(out.fd(), p, n, written, e4write);
+        const int rc = pwriteAllBeside(out.fd(), p, n, written, e4write);
         written += (long long)n;
         return rc;
     };

@@ -103,7 +103,9 @@ public:
 private:
     [[nodiscard]] int writeAll(const void* p, size_t n, long long offset) const;
     std::vector<unsigned char> headerBytes() const;
-    [[nodiscard]] int putBackEnd(long long end, int rc);  // after a failed append: rc, or e4restore
+    // After a failed append: rc, or e4restore; the changes made count taken back to changesBefore
+    // once the old end is put back.
+    [[nodiscard]] int putBackEnd(long long end, int rc, unsigned long long changesBefore);
     // A new file of count records, record(i, buf) filling the i-th (0-based), written beside the
     // table and put in its place; the table is then that file. Before the file is in place every
     // failure leaves the table as it was; after it nothing can fail.

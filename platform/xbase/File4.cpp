@@ -1,6 +1,8 @@
-// Plain files: open an existing file by name (case ignored) and close it.
+// Plain files: open an existing file by name (case ignored) and close it; the count of the engine's
+// changes to files.
 #include "xbase.h"
 
+#include "FileIo.h"
 #include "FileName.h"
 
 #include <cstring>
@@ -40,3 +42,5 @@ long file4len(FILE4* f) {
     if (!f || f->handle < 0 || ::fstat(f->handle, &st) != 0) return -1;
     return long(st.st_size);
 }
+
+unsigned long long file4changesMade() { return xb::changesMade; }

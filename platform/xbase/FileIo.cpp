@@ -35,6 +35,7 @@ int ReplacementFile::commit(int failCode) {
     if (fd_.isOpen() && ::fsync(fd_.get()) != 0) return failCode;
     fd_.reset();
     if (!writeGoesThrough() || ::rename(path_.c_str(), target_.c_str()) != 0) return failCode;
+    noteChangeMade();
     committed_ = true;
     return 0;
 }

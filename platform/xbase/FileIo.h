@@ -110,6 +110,14 @@ inline std::atomic<int> writesUntilTorn{0};
 // at the n-th write from then on, before that write moves a byte.
 inline std::atomic<int> writesUntilKilled{0};
 
+// How many changes the engine has made to files on this thread that stay: positional writes that
+// moved bytes, files cut short or lengthened, files renamed over others. A failed write whose
+// file was put back as it was, and its put-back, take theirs back (changesMade set to what it was
+// before the write); so do the writes into a file not yet in place (pwriteAllBeside), which
+// changes a file only when its rename puts it in place.
+inline thread_local unsigned long long changesMade = 0;
+inline void noteChangeMade() { ++changesMade; }
+
 // Every change the engine makes to a file passes here first: a positional write, a file cut
 // short, a file renamed over another. False when the test settings above refuse it.
 [[nodiscard]] inline bool writeGoesThrough() {
@@ -130,25 +138,43 @@ inline std::atomic<int> writesUntilKilled{0};
     if (writesUntilTorn.load(std::memory_order_relaxed) > 0 && writesUntilTorn.fetch_sub(1) == 1) {
         // Half of the bytes reach the file (as many as it takes), then the write fails.
         const ssize_t moved = n / 2 > 0 ? ::pwrite(fd, p, n / 2, off) : 0;
-        static_cast<void>(moved);
+        if (moved > 0) noteChangeMade();
         return failCode;
     }
     const auto* c = static_cast<const char*>(p);
+    bool moved = false;
     while (n > 0) {
         ssize_t r = ::pwrite(fd, c, n, off);
         if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return failCode;
+        if (r <= 0) {
+            // Bytes that reached the file before the failure changed it.
+            if (moved) noteChangeMade();
+            return failCode;
+        }
+        moved = true;
         c += r;
         n -= size_t(r);
         off += r;
     }
+    if (moved) noteChangeMade();
     return 0;
+}
+
+// pwriteAll into the temporary file of a ReplacementFile: no file in place changes, so none is
+// counted in changesMade (the commit's rename is).
+[[nodiscard]] inline int pwriteAllBeside(int fd, const void* p, size_t n, long long off, int failCode) {
+    const unsigned long long before = changesMade;
+    const int rc = pwriteAll(fd, p, n, off, failCode);
+    changesMade = before;
+    return rc;
 }
 
 // Cuts the file (or lengthens it with zeros) to size bytes: 0 or failCode.
 [[nodiscard]] inline int truncateTo(int fd, long long size, int failCode) {
     if (!writeGoesThrough()) return failCode;
-    return ::ftruncate(fd, size) == 0 ? 0 : failCode;
+    if (::ftruncate(fd, size) != 0) return failCode;
+    noteChangeMade();
+    return 0;
 }
 
 }  // namespace xb

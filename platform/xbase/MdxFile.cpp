@@ -205,12 +205,13 @@ int readMdxKeys(const std::string& path, const std::string& tagName, MdxStoredKe
 
 namespace {
 
+// Writes the pages of a new index file into the temporary file that then takes its place.
 class MdxWriter {
 public:
     explicit MdxWriter(int fd) : fd_(fd) {}
 
     int put(const std::vector<unsigned char>& block, uint32_t page) {
-        return pwriteAll(fd_, block.data(), block.size(), (long long)page * kPage, e4write);
+        return pwriteAllBeside(fd_, block.data(), block.size(), (long long)page * kPage, e4write);
     }
 
     // Node blocks go out in runs of consecutive pages: one write per run.
@@ -224,7 +225,7 @@ public:
     }
     int flush() {
         if (run_.empty()) return 0;
-        const int rc = pwriteAll(fd_, run_.data(), run_.size(), (long long)runPage_ * kPage, e4write);
+        const int rc = pwriteAllBeside(fd_, run_.data(), run_.size(), (long long)runPage_ * kPage, e4write);
         run_.clear();
         return rc;
     }

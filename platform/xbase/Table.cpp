@@ -228,6 +228,7 @@ int DATA4::storeRecord(const std::vector<char>* stored) {
 }
 
 int DATA4::writeRecordOrPutBack(uint32_t r, const char* record, const char* stored) {
+    const unsigned long long changesBefore = xb::changesMade;
     const int rc = dbf.writeRecord(r, record);
     if (rc == 0) return 0;
     // The failed write's reason is the one told, whatever the put-back meets.
@@ -240,6 +241,8 @@ int DATA4::writeRecordOrPutBack(uint32_t r, const char* record, const char* stor
         std::vector<char> held(size_t(dbf.recordLength()));
         putBack = dbf.readRecord(r, held.data()) == 0 && std::memcmp(held.data(), stored, held.size()) == 0;
     }
+    // The record is as it was: neither the failed write nor its put-back changed the file.
+    if (putBack) xb::changesMade = changesBefore;
     errno = reason;
     return putBack ? rc : e4restore;
 }

@@ -262,3 +262,7 @@ void l4remove(LIST4* l, void* item); // unlink item
 [[nodiscard]] int file4open(FILE4* f, CODE4* c, const char* name, int doAlloc);  // open an existing file read-write (name case ignored); 0 or e4open
 [[nodiscard]] int file4close(FILE4* f);            // close; 0
 long file4len(FILE4* f);             // file size in bytes, -1 when not open
+// How many changes the engine has made to files on this thread that stay (a write that moved
+// bytes, a file cut short, a file renamed over another; not a failed write whose file was put
+// back as it was): the same before and after a store, the store changed no file.
+unsigned long long file4changesMade();

@@ -621,13 +621,16 @@ int DamageReachList::deleteReachesOfStream(int streamId)
     int rc = selectNavigatorTag("STREAM STATION");
     // Each reach's delete mark is written on its own, where a refusal is told; none after a refused
     // one is deleted.
+    bool deleted = false;
     for (int recordNo : recordsOfStream(streamId)) {
         if (rc != 0) break;
         rc = positionAt(recordNo) == 0 ? markCurrentDeleted() : kStatusNoCurrentRecord;
         if (rc == 0) rc = writeBackCurrent();
+        deleted = deleted || rc == 0;
     }
-    // The deletes written are made: the pack after them fails none.
-    packAfterDelete();
+    // The deletes written are made: the pack after them fails none. With none written it has
+    // nothing to take out, and the study stays as the refused write found it.
+    if (deleted) packAfterDelete();
     getNavigator()->setListValid(0);
     getNavigator()->buildList(1);
     return rc == 0 ? 0 : failWith(rc);

@@ -361,12 +361,12 @@ int DamageFunctionList::invalidateFunctionsOfType(int typeId, MarkedFunctionKeys
 StoreOutcome DamageFunctionList::deleteTypeAt(int recordNo)
 {
     const StoreFailureNotes notes;
-    MarkedFunctionKeys marked;
+    MarkedFunctionKeys marked(true);
     int rc = recordNo > 0 && positionAt(recordNo) == 0 ? 0 : kStatusNoCurrentRecord;
     const int typeId = rc == 0 && mh_id ? static_cast<int>(f4long(mh_id)) : -1;
     // What the type's structures counted in goes out of date before the type goes, so that a delete
     // stopped after its record's write leaves none of it current; a type whose functions could not
-    // be marked is not deleted.
+    // be marked is not deleted, and its marks stop at the one that failed.
     if (rc == 0 && typeId > 0) rc = invalidateFunctionsOfType(typeId, &marked);
     if (rc == 0) rc = deleteRecordAt(recordNo);
     return notes.outcome(rc == 0 ? 0 : failWith(rc), marked.marksWritten());

@@ -57,7 +57,7 @@ public:
     // Deletes the type of the record (the occupancy type editor's delete): the aggregated
     // stage-damage functions its structures count in (at every plan and year whose modules hold
     // them) are marked out of date first, each once, with the results computed from them; a failed
-    // mark stops the delete. The structures that name the type keep it. The status, and for a
+    // mark stops the marks and the delete. The structures that name the type keep it. The status, and for a
     // failure whether its marks reached the study and the cause.
     [[nodiscard]] StoreOutcome deleteTypeAt(int recordNo);
     // Deletes the type of the id when it is direct-dollar; 0 for an id below 1 or another type,

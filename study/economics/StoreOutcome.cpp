@@ -2,8 +2,12 @@
 
 #include "DamagedFiles.h"
 #include "StatusCodes.h"
+#include "xbase.h"
 
-StoreFailureNotes::StoreFailureNotes() : m_before(damagedFileMessages()) { clearDamagedFiles(); }
+StoreFailureNotes::StoreFailureNotes() : m_before(damagedFileMessages()), m_changesBefore(file4changesMade())
+{
+    clearDamagedFiles();
+}
 
 StoreFailureNotes::~StoreFailureNotes()
 {
@@ -28,6 +32,7 @@ StoreOutcome StoreFailureNotes::outcome(int status, bool marksWritten) const
     if (status != 0) {
         stored.marksWritten = marksWritten;
         stored.cause = causeOf(status);
+        stored.written = file4changesMade() != m_changesBefore;
     }
     return stored;
 }

@@ -17,12 +17,15 @@ struct StoreOutcome {
     // Why the step failed: the note of the study file the disk refused ("The table PATH could not
     // be written: REASON."), else the status's text. Empty when stored.
     std::string cause;
+    // For a failure, whether the store changed any file of the study, its failed step included;
+    // false: nothing was changed (its first write failed, or it failed before writing).
+    bool written = false;
 };
 
 // The notes of study files that could not be written (DamagedFiles.h) made while it lives, kept
 // apart from those made before, so that a store finds the cause of its own failure even when an
-// earlier one met the same table (a note is kept once). When it goes, the notes of before and
-// those made meanwhile stay noted, in that order.
+// earlier one met the same table (a note is kept once), and the changes the engine made to files
+// meanwhile. When it goes, the notes of before and those made meanwhile stay noted, in that order.
 class StoreFailureNotes {
 public:
     StoreFailureNotes();
@@ -33,11 +36,12 @@ public:
     // The first note made since it was made, else the status's text; empty for 0.
     std::string causeOf(int status) const;
     // The outcome of a store that ended with the status: for a failure, whether its marks
-    // reached the study and its cause (causeOf).
+    // reached the study, its cause (causeOf) and whether it changed any file since it was made.
     StoreOutcome outcome(int status, bool marksWritten) const;
 
 private:
     std::vector<std::string> m_before;
+    unsigned long long m_changesBefore;
 };
 
 // Runs the store and answers its code; for a failure, cause is set to what StoreFailureNotes gives

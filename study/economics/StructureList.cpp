@@ -716,6 +716,7 @@ int StructureList::deleteByFilter(int kind, int id)
     // occupancy type. The first step that fails stops the deletes: none is skipped, and none after
     // it is deleted.
     int rc = 0;
+    bool deleted = false;
     MarkedFunctionKeys marked;
     for (long recordNo : records) {
         if (writeChecked(getPath(), [&] { return d4go(table, recordNo); }) != 0) {
@@ -732,6 +733,7 @@ int StructureList::deleteByFilter(int kind, int id)
         }
         d4delete(table);
         if ((rc = writeBackCurrent()) != 0) break;
+        deleted = true;
         if (DamageFunctionList* types = studyDamageFunctionList(); types && types->isOpen()) {
             // A type the table does not hold has nothing to delete.
             const int deleted = types->deleteDirectDollarById(typeId);
@@ -741,8 +743,9 @@ int StructureList::deleteByFilter(int kind, int id)
             }
         }
     }
-    // The deletes written are made: the pack after them fails none.
-    packAfterDelete();
+    // The deletes written are made: the pack after them fails none. With none written it has
+    // nothing to take out, and the study stays as the refused write found it.
+    if (deleted) packAfterDelete();
     invalidateList();
     // On the first record; an empty table has none.
     static_cast<void>(d4top(table));
@@ -797,6 +800,7 @@ int StructureList::currentOccupancyTypeId() { return handle(fOccType) ? static_c
 
 int MarkedFunctionKeys::mark(int planId, int yearId, int streamId, int reachId, int categoryId)
 {
+    if (m_failedMark != 0) return m_failedMark;
     const std::array<int, 5> key{planId, yearId, streamId, reachId, categoryId};
     if (m_marked.count(key) != 0) return 0;
     const FunctionMark before = functionMarkAt(planId, yearId, streamId, reachId, categoryId);
@@ -804,6 +808,7 @@ int MarkedFunctionKeys::mark(int planId, int yearId, int streamId, int reachId, 
     const bool resultValidBefore = before == FunctionMark::Current && resultValidAt(planId, yearId, streamId, reachId);
     const int rc = markAggregatedFunctionOutOfDate(planId, yearId, streamId, reachId, categoryId);
     if (rc == 0) m_marked.insert(key);
+    else if (m_stopAtFailedMark) m_failedMark = rc;
     // A mark that failed may have failed after the function's own record was written, or after
     // the key's result was.
     if ((before == FunctionMark::Current &&

@@ -20,6 +20,10 @@
 // structure that counts in it. A mark that failed is not kept: the next change tries it again.
 class MarkedFunctionKeys {
 public:
+    // A store's marks go on past a failed one (each is tried); a delete's, made with
+    // stopAtFailedMark, stop at it: every mark after it answers its code and writes nothing, so
+    // that the delete leaves the study as its failed write found it.
+    explicit MarkedFunctionKeys(bool stopAtFailedMark = false) : m_stopAtFailedMark(stopAtFailedMark) {}
     // Marks the function at the key out of date (and the results computed from it) unless this
     // run marked it already: 0, or the failed mark.
     [[nodiscard]] int mark(int planId, int yearId, int streamId, int reachId, int categoryId);
@@ -34,6 +38,8 @@ public:
 private:
     std::set<std::array<int, 5>> m_marked;
     bool m_written = false;
+    bool m_stopAtFailedMark = false;
+    int m_failedMark = 0;  // the code of the mark that stopped the marks
 };
 
 class StructureList : public DbfFileZbDataManager {

@@ -160,7 +160,8 @@ int StructureModuleAssignManager::findAssignmentByNames(std::string_view moduleN
 StoreOutcome StructureModuleAssignManager::deleteModuleAt(int recordNo)
 {
     const StoreFailureNotes notes;
-    MarkedFunctionKeys marked;
+    // The marks stop at one that failed: the module stays.
+    MarkedFunctionKeys marked(true);
     StructureModuleData* modules = getModuleData();
     StructureModule module;
     int rc = recordNo > 0 ? modules->readAtRecord(recordNo, module) : kStatusNoCurrentRecord;

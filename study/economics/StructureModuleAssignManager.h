@@ -70,7 +70,7 @@ public:
     // Deletes the module of the module table's record (the module editor's delete): the aggregated
     // stage-damage functions its structures count in, at every plan and year it is assigned to,
     // are marked out of date first, each once, with the results computed from them; a failed mark
-    // stops the delete. Its structures and its assignments stay. The status, and for a failure
+    // stops the marks and the delete. Its structures and its assignments stay. The status, and for a failure
     // whether its marks reached the study and the cause.
     [[nodiscard]] StoreOutcome deleteModuleAt(int recordNo);
 

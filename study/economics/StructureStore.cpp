@@ -84,7 +84,8 @@ StoredStructure storeStructure(StructureList& structures, DamageFunctionList& ty
 StoreOutcome deleteStructure(StructureList& structures, DamageFunctionList& types, int recordNo)
 {
     const StoreFailureNotes notes;
-    MarkedFunctionKeys marked;
+    // The marks stop at one that failed: the structure stays.
+    MarkedFunctionKeys marked(true);
     Structure doomed;
     int rc = structures.readStructureAt(recordNo, doomed);
     if (rc == 0) rc = structures.deleteAt(recordNo, &marked);

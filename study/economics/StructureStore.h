@@ -52,7 +52,7 @@ struct StoredStructure : StoreOutcome {
 
 // Deletes the structure of the record (the structure inventory's delete), in the order that keeps
 // the study whole: the aggregated stage-damage functions it counts in are marked out of date first,
-// each once (a failed mark stops the delete), then its record is deleted, then its own function (a
+// each once (a failed mark stops the marks and the delete), then its record is deleted, then its own function (a
 // direct-dollar occupancy type), which no structure names any more, so that a failed delete of that
 // one is not told. The status of the structure's delete, and for a failure whether its marks
 // reached the study and the cause.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -45,6 +46,19 @@ inline std::string readAll(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// Every table file of a study folder (records, memos, indexes), by name, with its bytes: equal
+// before and after a store, the store changed no table.
+inline std::map<std::string, std::string> tableFiles(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string extension = entry.path().extension().string();
+        if (extension == ".dbf" || extension == ".dbt" || extension == ".mdx")
+            files[entry.path().filename().string()] = readAll(entry.path());
+    }
+    return files;
 }
 
 inline void writeFile(const std::filesystem::path& path, const std::string& text)

@@ -139,11 +139,14 @@ TEST_F(ReplaceRecordsTest, PreparedRecordsChangeNothingUntilCommittedAndDroppedL
     const std::vector<char> records = recordsOf(d, kNew);
     for (const bool commit : {false, true}) {
         SCOPED_TRACE(commit ? "committed" : "dropped");
+        // The engine's count of its changes to files: the file beside the table changes none.
+        const unsigned long long changesBefore = file4changesMade();
         REPLACE4* prepared = nullptr;
         ASSERT_EQ(d4replacePrepare(d, records.data(), (unsigned long)kNew.size(), &prepared), 0);
         ASSERT_NE(prepared, nullptr);
         EXPECT_TRUE(std::filesystem::exists(table() + ".tmp"));
         EXPECT_EQ(readFile("WspProbV.dbf"), before);
+        EXPECT_EQ(file4changesMade(), changesBefore);
         // A reader that keeps what it read by the table's change stamp.
         const std::vector<double> kept = valuesOf(d);
         const unsigned long long keptUnder = d4changeStamp(d);
@@ -154,7 +157,15 @@ TEST_F(ReplaceRecordsTest, PreparedRecordsChangeNothingUntilCommittedAndDroppedL
             d4replaceDrop(prepared);
         EXPECT_FALSE(std::filesystem::exists(table() + ".tmp"));
         EXPECT_EQ(valuesOf(d), commit ? kNew : kOld);
-        if (commit) EXPECT_NE(d4changeStamp(d), keptUnder) << "the old records kept under the new records' stamp";
+        // Committed: the rename, and the index brought to the records.
+        if (commit) {
+            EXPECT_GT(file4changesMade(), changesBefore);
+        } else {
+            EXPECT_EQ(file4changesMade(), changesBefore);
+        }
+        if (commit) {
+            EXPECT_NE(d4changeStamp(d), keptUnder) << "the old records kept under the new records' stamp";
+        }
     }
     REPLACE4* refused = nullptr;
     EXPECT_EQ(d4replacePrepare(d, recordsOf(d, {0.5, 0.5}).data(), 2, &refused), r4unique);

@@ -208,16 +208,37 @@ TEST_F(StoreCommitTest, ARefusedWriteLeavesEveryRecordAsBeforeAndAFailureCode) {
         bool sawAfter = false;
         // The refusals reach the operation alone, not the close after it.
         DATA4* d = nullptr;
+        // The table's files as built, and the engine's count of its changes to files before and
+        // after the operation: the same whenever the files are as they were.
+        const char* const files[] = {"T.dbf", "T.dbt", "T.mdx"};
+        std::vector<std::vector<unsigned char>> built;
+        unsigned long long changesBefore = 0;
+        unsigned long long changesAfter = 0;
+        const auto filesAsBuilt = [&] {
+            for (size_t i = 0; i < built.size(); ++i)
+                if (readFile(files[i]) != built[i]) return false;
+            return true;
+        };
         const int writes = testsupport::forEachRefusedWrite(
             [&] {
                 build(op.before);
+                built.clear();
+                for (const char* file : files) built.push_back(readFile(file));
                 d = d4open(&code_, table().c_str());
                 ASSERT_NE(d, nullptr);
             },
-            [&] { return op.run(d); },
+            [&] {
+                changesBefore = file4changesMade();
+                const int rc = op.run(d);
+                changesAfter = file4changesMade();
+                return rc;
+            },
             [&](int n, int rc) {
                 SCOPED_TRACE("write " + std::to_string(n) + " refused");
                 EXPECT_EQ(d4close(d), 0);
+                if (filesAsBuilt()) {
+                    EXPECT_EQ(changesAfter, changesBefore);
+                }
                 const Records records = read();
                 if (n == 0) {
                     EXPECT_EQ(rc, 0);
@@ -329,7 +350,8 @@ TEST_F(StoreCommitTest, AWriteThatCannotBePutBackGivesItsOwnCode) {
     // table may be damaged where the failed write moved bytes (a record write torn part way, an
     // append's count after its record); a write refused before it moved a byte (a rewrite's or an
     // append's record write) left the table as it was, and the store gives the write's code.
-    // Either way the table reads as before and then takes the store.
+    // Either way the table reads as before and then takes the store. A write put back counts as
+    // no change the engine made.
     enum Store { Rewrite, Append };
     enum Write { RecordWrite, CountWrite };
     struct Case {
@@ -377,6 +399,7 @@ TEST_F(StoreCommitTest, AWriteThatCannotBePutBackGivesItsOwnCode) {
         DATA4* d = d4open(&code_, table().c_str());
         ASSERT_NE(d, nullptr);
         const int write = c.store == Rewrite ? 1 : c.refused == RecordWrite ? appendWrites - 1 : appendWrites;
+        const unsigned long long changesBefore = file4changesMade();
         int rc = 0;
         if (c.torn) {
             const testsupport::TornEngineWrite torn(write, c.everyWriteAfter);
@@ -390,6 +413,13 @@ TEST_F(StoreCommitTest, AWriteThatCannotBePutBackGivesItsOwnCode) {
             EXPECT_TRUE(refused.reached());
         }
         EXPECT_EQ(rc, c.code);
+        // What was put back counts as no change; an append's memos, written before its record
+        // into blocks no record points at, stay.
+        if (c.code == e4write) {
+            EXPECT_EQ(file4changesMade() - changesBefore, c.store == Rewrite ? 0u : unsigned(appendWrites - 2));
+        } else {
+            EXPECT_GT(file4changesMade(), changesBefore + (c.store == Rewrite ? 0 : appendWrites - 2));
+        }
         if (c.store == Rewrite) {
             EXPECT_EQ(f4long(d4field(d, "MARK")), 0) << "the record buffer holds the stored record";
         } else if (c.code != e4restore) {

@@ -8,6 +8,7 @@
 #include "EquivalentResultsStorage.h"
 #include "Study.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ struct StudyMarks {
 
     bool operator==(const StudyMarks& other) const { return records == other.records; }
 };
+
+inline void PrintTo(const StudyMarks& marks, std::ostream* out)
+{
+    for (const std::string& record : marks.records) *out << "\n  " << record;
+}
 
 inline StudyMarks studyMarks()
 {

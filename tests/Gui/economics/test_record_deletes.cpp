@@ -1,10 +1,11 @@
 // The delete of every economic record editor on the demo study: the damage category, structure
 // module and occupancy type editors and the structure inventory's form and table. A delete refused
 // by the record's table says in one box what the study keeps and gives the table's note with the
-// system's reason: that nothing was changed, or that what was computed from the record was marked
-// out of date before the write; the record stays. The deletes of a category, an occupancy type and
-// a module, refused at each of their writes in turn and killed at each, leave the record with the
-// marks written before the write, or no record and every mark the whole delete makes.
+// system's reason: that nothing was changed, or that what was computed from the record may have
+// been marked out of date before the write; the record stays. The deletes of a category, an
+// occupancy type, a module and a structure, refused at each of their writes in turn, and the first
+// three killed at each, leave the record with the marks written before the write (the marks stop
+// at the first refused), or no record and every mark the whole delete makes.
 
 #include "inventory_fixture.h"
 #include "../study/setup_window_fixture.h"
@@ -25,6 +26,7 @@
 #include "refused_writes.h"
 
 #include <cerrno>
+#include <map>
 #include <regex>
 
 using namespace testsupport;
@@ -215,6 +217,15 @@ std::vector<EditorDelete> editorDeletes()
     };
 }
 
+// The deletes and the inventory form's delete of a structure.
+std::vector<EditorDelete> withStructureDelete(std::vector<EditorDelete> deletes)
+{
+    deletes.push_back({"the structure B041", [](RecordDeleteTest&) { return DemoStudies::at(DemoStudies::Computed); },
+                       [](RecordDeleteTest& t) { return t.showStructure("B041"); }, "B041", "STRUCT.dbf",
+                       "StructureNotDeletedMarked", [] { return structureHeld("B041"); }, true});
+    return deletes;
+}
+
 void RecordDeleteTest::wholeDelete(const EditorDelete& d, const fs::path& from, StudyMarks& whole)
 {
     ASSERT_FALSE(from.empty());
@@ -333,12 +344,13 @@ TEST_F(RecordDeleteTest, TheFormsQuestionNamesAFunctionOfItsOwnOnlyForAStructure
 
 // Each delete refused at each of its writes in turn (a full disk), on a fresh copy of the study: the
 // record stays, and one box says so with the note of the table refused and the system's reason, and
-// that what was computed from the record was marked out of date when the study's marks changed; or,
-// refused after the record's delete mark, the delete is done with every mark and tells nothing.
-// Refused at the record's own write, the delete leaves every mark the whole delete makes.
+// that what was computed from the record may have been marked out of date when the study's marks
+// changed, else that nothing was changed (and no table changed); or, refused after the record's
+// delete mark, the delete is done with every mark and tells nothing. Refused at the record's own
+// write, the delete leaves every mark the whole delete makes.
 TEST_F(RecordDeleteTest, ADeleteRefusedAtAnyWriteKeepsTheRecordAndSaysWhatItMarked)
 {
-    for (const EditorDelete& d : editorDeletes()) {
+    for (const EditorDelete& d : withStructureDelete(editorDeletes())) {
         SCOPED_TRACE(d.what);
         const fs::path from = d.start(*this);
         StudyMarks whole;
@@ -347,6 +359,7 @@ TEST_F(RecordDeleteTest, ADeleteRefusedAtAnyWriteKeepsTheRecordAndSaysWhatItMark
         kit::Window* editor = nullptr;
         int round = 0;
         StudyMarks before;
+        std::map<std::string, std::string> filesBefore;
         StudyMarks lastRefused;
         QString lastCause;
         QString recordsNote;
@@ -358,6 +371,7 @@ TEST_F(RecordDeleteTest, ADeleteRefusedAtAnyWriteKeepsTheRecordAndSaysWhatItMark
                 editor = d.show(*this);
                 ASSERT_NE(editor, nullptr);
                 before = studyMarks();
+                filesBefore = tableFiles(getStudy()->getDirectory());
                 notices.clear();
             },
             [&] {
@@ -386,6 +400,13 @@ TEST_F(RecordDeleteTest, ADeleteRefusedAtAnyWriteKeepsTheRecordAndSaysWhatItMark
                 const bool toldMarks = told == messageText(d.markedTag, {QString::fromStdString(d.name), cause});
                 EXPECT_TRUE(toldMarks || told == messageText("CannotDelete", {QString::fromStdString(d.name), cause}))
                     << told.toStdString();
+                // "Nothing was changed" holds of every table of the study, byte for byte; marks a
+                // refused write came among are said to be made only in part, if at all.
+                if (toldMarks) {
+                    EXPECT_TRUE(told.contains("may have been marked out of date")) << told.toStdString();
+                } else {
+                    EXPECT_TRUE(tableFiles(getStudy()->getDirectory()) == filesBefore);
+                }
                 if (d.marksToldExactly) {
                     EXPECT_EQ(toldMarks, changed) << told.toStdString();
                 } else if (changed) {
@@ -402,6 +423,48 @@ TEST_F(RecordDeleteTest, ADeleteRefusedAtAnyWriteKeepsTheRecordAndSaysWhatItMark
         EXPECT_EQ(lastRefused, whole);
         // The last write refused that kept the record was its own table's.
         EXPECT_EQ(lastCause.toStdString(), recordsNote.toStdString());
+    }
+}
+
+// A delete's marks stop at the first that fails: refused at any of its writes while the record
+// stays, once (the disk takes the writes after it) or from then on (a full disk), each delete
+// (the inventory form's too) leaves the same marks, record for record.
+TEST_F(RecordDeleteTest, ADeleteStopsAtItsFirstRefusedWrite)
+{
+    for (const EditorDelete& d : withStructureDelete(editorDeletes())) {
+        SCOPED_TRACE(d.what);
+        const fs::path from = d.start(*this);
+        ASSERT_FALSE(from.empty());
+        int round = 0;
+        // The marks the delete leaves with its n-th write refused, and whether that write was reached.
+        const auto refusedAt = [&](int n, bool fromThenOn, bool& reached) {
+            fresh(from, "Stopped" + std::to_string(++round));
+            kit::Window* editor = d.show(*this);
+            EXPECT_NE(editor, nullptr);
+            if (!editor) return StudyMarks();
+            if (fromThenOn) {
+                const EngineWritesRefusedFrom refused(n);
+                deleteShown(*editor);
+            } else {
+                const RefusedEngineWrite refused(n, ENOSPC);
+                deleteShown(*editor);
+                reached = refused.reached();
+            }
+            return studyMarks();
+        };
+        int compared = 0;
+        for (int n = 1; n <= 400; ++n) {
+            SCOPED_TRACE("write " + std::to_string(n));
+            bool reached = false;
+            const StudyMarks once = refusedAt(n, false, reached);
+            if (HasFatalFailure()) return;
+            if (!reached) break;
+            if (!d.held()) continue;
+            bool unused = false;
+            EXPECT_EQ(once, refusedAt(n, true, unused));
+            ++compared;
+        }
+        EXPECT_GT(compared, 1);
     }
 }
 

@@ -625,9 +625,10 @@ int main(int argc, char** argv)
             showMessageBox(main, "ZEB Error", messageText(tag, args));
         }
         // The deletes of the plan, stream and damage reach editors that failed after their first
-        // steps: each tells its cause and that what it removed before stays removed. The deletes
-        // the disk refused in the other editors: nothing changed, or what was computed from the
-        // record marked out of date first.
+        // write: each tells its cause, that what it removed before stays removed and what it may
+        // have marked out of date. The deletes the disk refused in the other editors: nothing
+        // changed (refused at their first write), or what was computed from the record may have
+        // been marked out of date first.
         const std::pair<const char*, MessageArgs> partialDeletes[] = {
             {"PlanNotDeleted", {"Levee", refused("Plan")}},
             {"StreamNotDeleted", {"Bear Creek", statusCodeMessage(kStatusFileError)}},

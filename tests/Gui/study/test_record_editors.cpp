@@ -276,31 +276,44 @@ void expectDeleteRefusedBy(const QString& told, const char* tag, const QString& 
     EXPECT_TRUE(told.startsWith(messageText(tag, {name, cause}))) << told.toStdString();
 }
 
-// A stream whose delete fails after its first steps (here its reaches, whose table takes no
-// writes) stays, and the editor says why and what was already removed.
+// A stream with a damage reach whose delete fails stays, and the editor says why and what the
+// study holds: refused at its reach's delete (the reach table takes no writes), its first write,
+// that nothing was changed; refused at its own record, after its reach went, what was removed
+// stays removed.
 TEST_F(RecordEditorTest, TheStreamEditorTellsADeleteThatFailedPartWay)
 {
     ASSERT_NO_FATAL_FAILURE(addStreamWithReach());
-
-    auto* streams = open<StudyStreamDialog>("StudyStreams");
-    ASSERT_NE(streams, nullptr);
-    ASSERT_EQ(streams->GetNameList()->currentText(), "Main Creek");
-    notices.clear();
-    {
-        const OpenFileWritesRefused refused(std::filesystem::path(study().getDirectory()) / "ImpArea.dbf");
-        ASSERT_TRUE(refused.active());
-        streams->IssueCommand("editDeleteRecord");
+    const struct {
+        const char* table;
+        const char* tag;
+        Names reaches;
+    } cases[] = {
+        {"ImpArea.dbf", "CannotDelete", {"Lower"}},
+        {"Stream.dbf", "StreamNotDeleted", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        auto* streams = open<StudyStreamDialog>("StudyStreams");
+        ASSERT_NE(streams, nullptr);
+        ASSERT_EQ(streams->GetNameList()->currentText(), "Main Creek");
+        notices.clear();
+        {
+            const OpenFileWritesRefused refused(std::filesystem::path(study().getDirectory()) / c.table);
+            ASSERT_TRUE(refused.active());
+            streams->IssueCommand("editDeleteRecord");
+        }
+        EXPECT_EQ(records(*study().mp_streamList), Names{"Main Creek"});
+        EXPECT_EQ(records(*study().mp_damageReachList), c.reaches);
+        ASSERT_FALSE(notices.texts().isEmpty());
+        expectDeleteRefusedBy(notices.texts().back(), c.tag, "Main Creek", c.table);
+        EXPECT_EQ(streams->GetNameList()->currentText(), "Main Creek");
+        streams->Close();
     }
-    EXPECT_EQ(records(*study().mp_streamList), Names{"Main Creek"});
-    ASSERT_FALSE(notices.texts().isEmpty());
-    expectDeleteRefusedBy(notices.texts().back(), "StreamNotDeleted", "Main Creek", "ImpArea.dbf");
-    EXPECT_EQ(streams->GetNameList()->currentText(), "Main Creek");
-    streams->Close();
 }
 
-// A plan or a damage reach whose record delete fails (its table takes no writes) stays, and the
-// editor says why and that what the delete removed before that step stays removed: never that
-// nothing was changed.
+// A plan or a damage reach that holds nothing, whose record delete fails (its table takes no
+// writes), stays, and the editor says why and, the record's write being the delete's first, that
+// nothing was changed: never that what the delete removed before stays removed.
 TEST_F(RecordEditorTest, ThePlanAndReachEditorsTellADeleteThatFailed)
 {
     Plan plan;
@@ -318,7 +331,7 @@ TEST_F(RecordEditorTest, ThePlanAndReachEditorsTellADeleteThatFailed)
     }
     EXPECT_EQ(records(*study().mp_planList), (Names{"Without", "Levee"}));
     ASSERT_FALSE(notices.texts().isEmpty());
-    expectDeleteRefusedBy(notices.texts().back(), "PlanNotDeleted", "Levee", "Plan.dbf");
+    expectDeleteRefusedBy(notices.texts().back(), "CannotDelete", "Levee", "Plan.dbf");
     plans->Close();
 
     ASSERT_NO_FATAL_FAILURE(addStreamWithReach());
@@ -334,7 +347,7 @@ TEST_F(RecordEditorTest, ThePlanAndReachEditorsTellADeleteThatFailed)
     }
     EXPECT_EQ(records(*study().mp_damageReachList), Names{"Lower"});
     ASSERT_FALSE(notices.texts().isEmpty());
-    expectDeleteRefusedBy(notices.texts().back(), "ReachNotDeleted", "Lower", "ImpArea.dbf");
+    expectDeleteRefusedBy(notices.texts().back(), "CannotDelete", "Lower", "ImpArea.dbf");
     reaches->Close();
 }
 
