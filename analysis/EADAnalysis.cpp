@@ -155,28 +155,28 @@ void EADAnalysis::copyNumericsWarnings()
     }
 }
 
-std::string EADAnalysis::describeFailedReaches() const
+std::string EADAnalysis::namedFailedReaches(const std::function<bool(std::size_t)>& taken, bool withFunctions) const
 {
     std::string text;
     std::size_t count = 0;
     for (std::size_t k = 0; k < m_failedReaches.size(); ++k) {
-        if (m_stoppedByWithout[k] || m_failedByFiles[k]) continue;
+        if (!taken(k)) continue;
         text += (count++ == 0 ? "" : ", ") + m_failedReaches[k];
-        if (!m_failedFrequencyFunctions[k].empty())
+        if (withFunctions && !m_failedFrequencyFunctions[k].empty())
             text += " (frequency function \"" + m_failedFrequencyFunctions[k] + "\")";
     }
     if (text.empty()) return {};
     return (count == 1 ? "reach " : "reaches ") + text;
 }
 
+std::string EADAnalysis::describeFailedReaches() const
+{
+    return namedFailedReaches([this](std::size_t k) { return !m_stoppedByWithout[k] && !m_failedByFiles[k]; }, true);
+}
+
 std::string EADAnalysis::describeReachesFailedByFiles() const
 {
-    std::string text;
-    std::size_t count = 0;
-    for (std::size_t k = 0; k < m_failedReaches.size(); ++k)
-        if (m_failedByFiles[k]) text += (count++ == 0 ? "" : ", ") + m_failedReaches[k];
-    if (text.empty()) return {};
-    return (count == 1 ? "reach " : "reaches ") + text;
+    return namedFailedReaches([this](std::size_t k) { return m_failedByFiles[k]; }, false);
 }
 
 bool EADAnalysis::couldNotWrite(const std::string& path) const
@@ -201,14 +201,10 @@ int EADAnalysis::finishRun(int code, long unwrittenNotesAtStart)
 
 std::string EADAnalysis::describeReachesStoppedByWithout() const
 {
-    std::string text;
-    std::size_t count = 0;
-    for (std::size_t k = 0; k < m_failedReaches.size(); ++k)
-        if (m_stoppedByWithout[k]) text += (count++ == 0 ? "" : ", ") + m_failedReaches[k];
-    if (text.empty()) return {};
-    return "The computation stopped at " + std::string(count == 1 ? "reach " : "reaches ") + text +
-           " for want of a valid and current result of the Without plan " + m_withoutPlan + ", year " + m_year +
-           " there, which gives a reach without a levee its target stage.";
+    const std::string reaches = namedFailedReaches([this](std::size_t k) { return m_stoppedByWithout[k]; }, false);
+    if (reaches.empty()) return {};
+    return "The computation stopped at " + reaches + " for want of a valid and current result of the Without plan " +
+           m_withoutPlan + ", year " + m_year + " there, which gives a reach without a levee its target stage.";
 }
 
 bool EADAnalysis::prepareAhead(ReachComputation& reach)

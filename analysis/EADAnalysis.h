@@ -167,6 +167,11 @@ private:
     void writeReachBanner(Study& study, const std::string& beginMessage);
     // Copies the numerics' warning file of the working folder into the warning-message log.
     void copyNumericsWarnings();
+    // The failed reaches the test takes (by their index), in the order they were computed, as a
+    // line names them: "reach Lower", "reaches Lower, Upper", each with its frequency function
+    // ("Lower (frequency function "Flow 2")") when withFunctions and it has one; empty when the
+    // test takes none.
+    std::string namedFailedReaches(const std::function<bool(std::size_t)>& taken, bool withFunctions) const;
 
     int m_workers = 1;
     bool m_quiet = false;  // gathering ahead: no line is logged
