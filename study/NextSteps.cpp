@@ -123,16 +123,76 @@ struct LeftFunction {
     std::vector<LookupKey> others;
 };
 
+// The codes nameCodes.txt gives, read where wspget reads them: the working folder, else beside
+// the study file; the file read, else the one beside the study file that the lines name.
+struct NameCodesRead {
+    WspNameCodes codes;
+    std::filesystem::path file;
+    bool found = false;
+};
+NameCodesRead readNameCodes()
+{
+    NameCodesRead read;
+    Study* study = getStudy();
+    if (!study || !study->mp_studyParameters) return read;
+    const std::filesystem::path folder = study->mp_studyParameters->getStyFile().getDirectory();
+    read.file = read.codes.readFile(folder);
+    read.found = !read.file.empty();
+    if (!read.found) read.file = folder / WspNameCodes::kFileName;
+    return read;
+}
+
+// A name field of a nameCodes.txt line: quoted where it holds a separator or a quote.
+std::string nameCodeField(const std::string& name)
+{
+    if (name.find_first_of(",|\t\"'") == std::string::npos) return name;
+    return name.find('"') == std::string::npos ? "\"" + name + "\"" : "'" + name + "'";
+}
+
+// The line of nameCodes.txt that gives the name of the kind the code: "REACH,Hagg,GHY".
+std::string nameCodeLine(WspNameCodes::Kind kind, const std::string& name, const std::string& code)
+{
+    return std::string(WspNameCodes::label(kind)) + "," + nameCodeField(name) + "," + code;
+}
+
+// What a name of the kind is to the user: "plan Alt 2".
+std::string nameCodeSubject(WspNameCodes::Kind kind, const std::string& name)
+{
+    static const char* const words[WspNameCodes::kKindCount] = {"plan ", "year ", "reach "};
+    return words[kind] + name;
+}
+
+// A function wspget built at a key of the run (its note names the key's profile set and reach)
+// that other keys use by its name: whether the run keeps that name, and so those uses, depends on
+// the codes it is built with.
+struct BuiltHere {
+    std::string name, reach;
+    std::vector<LookupKey> others;
+};
+
+// A code nameCodes.txt lacks for a run: its line to add ("PLAN,Alt 2,CODE") and what it gives a
+// code ("plan Alt 2"); where functions wspget built at the run's keys with that code missing now
+// are used by other keys, the code that keeps their names (`kept`, with those names and the keys
+// that use them), empty where none is found.
+struct MissingCode {
+    WspNameCodes::Kind kind;
+    std::string name;
+    std::string kept;
+    std::vector<std::string> keptNames;
+    std::vector<LookupKey> shares;
+    std::string line() const { return nameCodeLine(kind, name, kept.empty() ? "CODE" : kept); }
+};
+
 // What a wspget run of the plan and year will do to the functions there: those of the user's own
 // it replaces, those it leaves, and the codes nameCodes.txt lacks for it.
 struct WspgetRun {
     Replaced replaced;
     // The functions wspget built for another key that the user assigned at a key it builds.
     std::vector<BuiltShare> shares;
+    std::vector<BuiltHere> builtHere;
     std::size_t leftCount = 0;
     LeftFunction firstLeft;
-    // The lines nameCodes.txt lacks ("PLAN,Alt 2,CODE") and what each gives a code ("plan Alt 2").
-    std::vector<std::string> missingLines, missingNames;
+    std::vector<MissingCode> missingCodes;
     // The file read, else the one beside the study file that wspget's lines name.
     std::filesystem::path codeFile;
     bool codeFileFound = false;
@@ -140,14 +200,9 @@ struct WspgetRun {
     void missing(const WspNameCodes& codes, WspNameCodes::Kind kind, const std::string& name)
     {
         if (codes.hasCode(kind, name)) return;
-        std::string field = name;
-        if (field.find_first_of(",|\t\"'") != std::string::npos)
-            field = field.find('"') == std::string::npos ? "\"" + field + "\"" : "'" + field + "'";
-        const std::string line = std::string(WspNameCodes::label(kind)) + "," + field + ",CODE";
-        if (std::find(missingLines.begin(), missingLines.end(), line) != missingLines.end()) return;
-        missingLines.push_back(line);
-        static const char* const words[WspNameCodes::kKindCount] = {"plan ", "year ", "reach "};
-        missingNames.push_back(words[kind] + name);
+        for (const MissingCode& code : missingCodes)
+            if (code.kind == kind && code.name == name) return;
+        missingCodes.push_back({kind, name, {}, {}, {}});
     }
 
     // The function of the kind at the key, where wspget stores one named `built` (empty when a code
@@ -158,13 +213,16 @@ struct WspgetRun {
     {
         Object stored;
         if (manager.readAssignedByNames(stored, plan, year, stream, reach, "") != 0) return;
+        const std::string name = trimmedTrailingBlanks(stored.getName());
         if (ProfileBuildNote::isNote(stored.getMetaData())) {
             if (std::optional<BuiltShare> share = builtShareAt(std::is_same_v<Object, FrequencyFunction>, plan, year,
                                                                stream, reach))
                 shares.push_back(std::move(*share));
+            else if (std::vector<LookupKey> others = otherKeysUsingName(manager, name, plan, year, stream, reach);
+                     !others.empty())
+                builtHere.push_back({name, reach, std::move(others)});
             return;
         }
-        const std::string name = trimmedTrailingBlanks(stored.getName());
         if (!built.empty() && AssignedFunctionManager::sameNameIgnoringCase(name, built)) {
             std::vector<LookupKey> others = otherKeysUsingName(manager, name, plan, year, stream, reach);
             if (!others.empty()) {
@@ -174,6 +232,28 @@ struct WspgetRun {
             }
         }
         replaced.add(name);
+    }
+
+    // For each missing code, the code that keeps the names of the functions built at the keys that
+    // lack it which other keys use: the first such function's, and every one it gives its name.
+    void findKeptCodes(const WspNameCodes& codes, std::string_view plan, std::string_view year)
+    {
+        for (MissingCode& code : missingCodes) {
+            for (const BuiltHere& built : builtHere) {
+                if (code.kind == WspNameCodes::kReach &&
+                    !AssignedFunctionManager::sameNameIgnoringCase(built.reach, code.name))
+                    continue;
+                const std::string kept = codes.codeComposing(code.kind, plan, year, built.reach, built.name);
+                if (kept.empty() || (!code.kept.empty() && kept != code.kept)) continue;
+                code.kept = kept;
+                if (std::find(code.keptNames.begin(), code.keptNames.end(), built.name) == code.keptNames.end())
+                    code.keptNames.push_back(built.name);
+                for (const LookupKey& key : built.others)
+                    if (std::none_of(code.shares.begin(), code.shares.end(),
+                                     [&](const LookupKey& held) { return held.atSameReach(key); }))
+                        code.shares.push_back(key);
+            }
+        }
     }
 };
 
@@ -190,11 +270,10 @@ WspgetRun wspgetRun(std::string_view plan, std::string_view year, int ratingOrdi
     if (!study || !reaches || !study->mp_theFreqFuncAssignedManager || !study->mp_theRatingCurveAssignedManager ||
         !study->mp_studyParameters)
         return run;
-    WspNameCodes codes;
-    const std::filesystem::path folder = study->mp_studyParameters->getStyFile().getDirectory();
-    run.codeFile = codes.readFile(folder);
-    run.codeFileFound = !run.codeFile.empty();
-    if (!run.codeFileFound) run.codeFile = folder / WspNameCodes::kFileName;
+    const NameCodesRead read = readNameCodes();
+    const WspNameCodes& codes = read.codes;
+    run.codeFile = read.file;
+    run.codeFileFound = read.found;
     // Codes too long together: wspget builds nothing.
     if (codes.lengthSum() > WspNameCodes::kMaxNameLength) return run;
     run.missing(codes, WspNameCodes::kPlan, std::string(plan));
@@ -213,27 +292,76 @@ WspgetRun wspgetRun(std::string_view plan, std::string_view year, int ratingOrdi
         run.at<RatingCurve>(*study->mp_theRatingCurveAssignedManager, "stage-discharge function", built, plan, year,
                             stream, name);
     }
+    if (run.codeFileFound) run.findKeptCodes(codes, plan, year);
     return run;
 }
 
-// Where nameCodes.txt lacks a code the run needs: the lines to add and where, first; empty when it
-// lacks none.
-std::string missingCodesStep(const WspgetRun& run)
+// The keys by their reaches where they are of the plan and year, else by plan, year and reach:
+// "reach Moss and plan Storage, year 2030, reach Ghyll".
+std::string keysFromRun(const std::vector<LookupKey>& keys, std::string_view plan, std::string_view year)
 {
-    if (run.missingLines.empty()) return {};
-    std::vector<std::string> lines;
-    for (const std::string& line : run.missingLines) lines.push_back(inQuotes(line));
+    std::vector<std::string> named;
+    for (const LookupKey& key : keys) {
+        const std::string reach = "reach " + trimmedTrailingBlanks(key.getReachName());
+        const std::string keyPlan = trimmedTrailingBlanks(key.getPlanName());
+        const std::string keyYear = trimmedTrailingBlanks(key.getYearName());
+        named.push_back(AssignedFunctionManager::sameNameIgnoringCase(keyPlan, plan) &&
+                                AssignedFunctionManager::sameNameIgnoringCase(keyYear, year)
+                            ? reach
+                            : "plan " + keyPlan + ", year " + keyYear + ", " + reach);
+    }
+    return listed(named);
+}
+
+// What the code of a missing line keeps where functions built with it are used by other keys:
+// their names and uses; and what a code of the user's own does to them. `alone` where it is the
+// only line named: the words follow it.
+std::string keptCodeText(const MissingCode& code, bool alone, std::string_view plan, std::string_view year)
+{
+    std::vector<std::string> names;
+    for (const std::string& name : code.keptNames) names.push_back(inQuotes(name));
+    const std::string keys = keysFromRun(code.shares, plan, year);
+    const std::string function = code.shares.size() == 1 ? "the new function" : "the new functions";
+    const std::string keeps = "the names its functions have (" + listed(names) + ") and their shares";
+    if (alone)
+        return " to keep " + keeps + ", or a code of your own in place of " + code.kept +
+               ", which gives them new names: the lines then name " + function + " to assign at " + keys;
+    return "; the line " + inQuotes(code.line()) + " keeps " + keeps + ", and a code of your own in place of " +
+           code.kept + " gives them new names: the lines then name " + function + " to assign at " + keys;
+}
+
+// Where nameCodes.txt lacks a code the run of the plan and year needs: the lines to add and where,
+// first; where functions wspget built at keys that lack a code are used by other keys, the code
+// that keeps their names and uses; empty when it lacks none.
+std::string missingCodesStep(const WspgetRun& run, std::string_view plan, std::string_view year)
+{
+    if (run.missingCodes.empty()) return {};
+    std::vector<std::string> lines, subjects;
+    bool anyOwn = false;
+    std::vector<const MissingCode*> kept;
+    for (const MissingCode& code : run.missingCodes) {
+        lines.push_back(inQuotes(code.line()));
+        subjects.push_back(nameCodeSubject(code.kind, code.name));
+        if (code.kept.empty())
+            anyOwn = true;
+        else
+            kept.push_back(&code);
+    }
     const bool one = lines.size() == 1;
-    const std::string where = " (wspget reads it from the working folder, else from beside the study file), a code of "
-                              "your own in place of CODE, the longest plan, year and reach codes together 32 "
-                              "characters at most. ";
+    const std::string read = " (wspget reads it from the working folder, else from beside the study file)";
+    const std::string longest = "the longest plan, year and reach codes together 32 characters at most. ";
     if (!run.codeFileFound)
         return "wspget finds no " + std::string(WspNameCodes::kFileName) +
                " and stores no function without the codes of the plan, the year and the reach: write the line" +
-               (one ? " " : "s ") + listed(lines) + " into " + run.codeFile.string() + where;
-    return std::string(WspNameCodes::kFileName) + " has no code for " + listed(run.missingNames) +
-           ", and wspget stores no function where a code is missing: add the line" + (one ? " " : "s ") +
-           listed(lines) + " to " + run.codeFile.string() + where;
+               (one ? " " : "s ") + listed(lines) + " into " + run.codeFile.string() + read +
+               ", a code of your own in place of CODE, " + longest;
+    std::string text = std::string(WspNameCodes::kFileName) + " has no code for " + listed(subjects) +
+                       ", and wspget stores no function where a code is missing: add the line" + (one ? " " : "s ") +
+                       listed(lines) + " to " + run.codeFile.string() + read;
+    if (kept.empty()) return text + ", a code of your own in place of CODE, " + longest;
+    if (anyOwn) text += ", a code of your own in place of CODE";
+    for (const MissingCode* code : kept) text += keptCodeText(*code, one, plan, year);
+    return text + "; " + longest;
 }
 
 // The functions wspget built for another key that a run of the plan and year replaces where the
@@ -338,6 +466,250 @@ bool builtOutOfDate(Manager& manager, std::string_view name)
     return id > 0 && data->readLookObjectById(id, stored) == 0 && outOfDateBuildNote(stored).has_value();
 }
 
+// Whether the stored function of the name of a frequency (else stage-discharge) function is one
+// wspget built that is out of date.
+bool builtNamedOutOfDate(bool frequency, std::string_view name)
+{
+    AssignedFunctionManager* manager = builtFunctionManager(frequency);
+    if (!manager) return false;
+    return frequency ? builtOutOfDate<FrequencyFunction>(*manager, name) : builtOutOfDate<RatingCurve>(*manager, name);
+}
+
+// Whether wspget of the plan and year the share was built for builds it again: a key of their
+// profile set (at the reach the note keeps, where it keeps one) uses it, so that wspget writes it
+// over there in place for every use. None does where the study no longer holds that reach: a
+// reach's delete takes its assignments with it.
+bool rebuiltAtItsKey(const BuiltShare& share)
+{
+    AssignedFunctionManager* manager = builtFunctionManager(share.frequency);
+    if (!manager) return false;
+    for (const LookupKey& key : manager->keysAssigningName(share.name))
+        if (share.note.names(key.getPlanId(), key.getYearId(), key.getStreamId()) &&
+            (share.note.reachId < 1 || key.getReachId() == share.note.reachId))
+            return true;
+    return false;
+}
+
+// The function of the kind assigned at the key of the ids: its name, its note where wspget built
+// it, and whether it is one wspget built that is out of date; none where nothing is assigned.
+struct AssignedAt {
+    std::string name;
+    std::optional<ProfileBuildNote> note;
+    bool outOfDate = false;
+};
+template <class Object, class Manager>
+std::optional<AssignedAt> assignedIn(Manager& manager, int plan, int year, int stream, int reach)
+{
+    Object stored;
+    if (manager.readAssignedByIds(stored, plan, year, stream, reach, -1) != 0) return std::nullopt;
+    return AssignedAt{trimmedTrailingBlanks(stored.getName()), ProfileBuildNote::parse(stored.getMetaData()),
+                      outOfDateBuildNote(stored).has_value()};
+}
+std::optional<AssignedAt> assignedAtIds(bool frequency, int plan, int year, int stream, int reach)
+{
+    Study* study = getStudy();
+    if (!study) return std::nullopt;
+    if (frequency)
+        return study->mp_theFreqFuncAssignedManager
+                   ? assignedIn<FrequencyFunction>(*study->mp_theFreqFuncAssignedManager, plan, year, stream, reach)
+                   : std::nullopt;
+    return study->mp_theRatingCurveAssignedManager
+               ? assignedIn<RatingCurve>(*study->mp_theRatingCurveAssignedManager, plan, year, stream, reach)
+               : std::nullopt;
+}
+
+// Which code of the key a function wspget built there under the name `builtAs` was built with
+// that nameCodes.txt now gives otherwise: "the reach's code changed"; where no one code tells
+// (several changed, or a longer code of a kind pads them all otherwise), "the codes in
+// nameCodes.txt changed".
+std::string codeChangeCause(const WspNameCodes& codes, const std::string& plan, const std::string& year,
+                            const std::string& reach, const std::string& builtAs)
+{
+    static const char* const causes[WspNameCodes::kKindCount] = {"the plan's code changed", "the year's code changed",
+                                                                 "the reach's code changed"};
+    const std::string names[WspNameCodes::kKindCount] = {plan, year, reach};
+    int changed = -1, count = 0;
+    for (int k = 0; k < WspNameCodes::kKindCount; ++k) {
+        const auto kind = static_cast<WspNameCodes::Kind>(k);
+        const std::string code = codes.codeComposing(kind, plan, year, reach, builtAs);
+        if (code.empty() || code == codes.codeOf(kind, names[k])) continue;
+        changed = k;
+        ++count;
+    }
+    return count == 1 ? causes[changed] : "the codes in nameCodes.txt changed";
+}
+
+// What stands in a shared function's place at the key wspget built it for (the note's plan,
+// year, stream and reach), by the one rule every line about such a share follows:
+// - Same: the key still uses it, and wspget builds it there again under its name;
+// - Renamed: wspget builds the key's function under another name now (a reach or plan renamed, a
+//   code edited in nameCodes.txt): the function it built there from the same profile set under
+//   that name, or, where that one is out of date or the key still holds the share, the name the
+//   codes nameCodes.txt holds compose for it;
+// - PendingCode: that name waits on a code nameCodes.txt lacks for the key;
+// - None: nothing wspget builds takes its place (the key holds a function of the user's own,
+//   another profile set's or another reach's, or none).
+struct BuiltSuccessor {
+    enum Kind { None, Same, Renamed, PendingCode };
+    Kind kind = None;
+    // The function to assign again: its name, or the name wspget will give it.
+    std::string name;
+    // Whether wspget of the plan and year it was built for runs first, and why ("is out of date").
+    bool runFirst = false;
+    std::string why;
+    // Renamed: which code changed.
+    std::string cause;
+    // PendingCode: what lacks a code ("reach Hagg"), the line that keeps the name where one does,
+    // and the file.
+    std::vector<std::string> lacking;
+    std::string keepLine;
+    std::filesystem::path codeFile;
+    // The values wspget builds there with.
+    ProfileBuildNote values;
+};
+
+// The rule for the share, where the plan and year wspget runs for (runPlan, runYear; empty where
+// no wspget run is named) builds it at its key without a run first.
+BuiltSuccessor successorOf(const BuiltShare& share, std::string_view runPlan, std::string_view runYear)
+{
+    BuiltSuccessor next;
+    next.values = share.note;
+    if (!builtFunctionManager(share.frequency) || share.note.reachGone()) return next;
+    const std::string plan = trimmedTrailingBlanks(share.builtFor.getPlanName());
+    const std::string year = trimmedTrailingBlanks(share.builtFor.getYearName());
+    const std::string reach = trimmedTrailingBlanks(share.builtFor.getReachName());
+    const bool byTheRun = !runPlan.empty() && AssignedFunctionManager::sameNameIgnoringCase(plan, runPlan) &&
+                          AssignedFunctionManager::sameNameIgnoringCase(year, runYear);
+    if (share.note.reachId < 1) {
+        // An older note keeps no reach: a key of its profile set that still uses it is all that tells.
+        if (!rebuiltAtItsKey(share)) return next;
+        next.kind = BuiltSuccessor::Same;
+        next.name = share.name;
+        next.runFirst = !byTheRun && builtNamedOutOfDate(share.frequency, share.name);
+        next.why = "is out of date";
+        return next;
+    }
+    const std::optional<AssignedAt> held = assignedAtIds(share.frequency, share.note.planId, share.note.yearId,
+                                                         share.note.streamId, share.note.reachId);
+    if (!held) return next;
+    const bool same = AssignedFunctionManager::sameNameIgnoringCase(held->name, share.name);
+    if (!same && !(held->note && held->note->names(share.note.planId, share.note.yearId, share.note.streamId) &&
+                   held->note->reachId == share.note.reachId))
+        return next;
+    if (!same) next.values = *held->note;
+    const NameCodesRead read = readNameCodes();
+    if (!same && !held->outOfDate) {
+        next.kind = BuiltSuccessor::Renamed;
+        next.name = held->name;
+    } else if (const std::string composed = trimmedTrailingBlanks(read.codes.compose(plan, year, reach));
+               !composed.empty()) {
+        next.name = composed;
+        const bool asHeld = AssignedFunctionManager::sameNameIgnoringCase(composed, held->name);
+        next.kind = same && asHeld ? BuiltSuccessor::Same : BuiltSuccessor::Renamed;
+        next.runFirst = !byTheRun && (held->outOfDate || !asHeld);
+        next.why = asHeld ? "is out of date" : "is not built yet";
+    } else {
+        // The name is not known until nameCodes.txt gives the key its codes: the code of the one
+        // kind it lacks that keeps the name the key's function has.
+        next.kind = BuiltSuccessor::PendingCode;
+        next.name = held->name;
+        next.runFirst = true;
+        next.codeFile = read.file;
+        const std::string names[WspNameCodes::kKindCount] = {plan, year, reach};
+        std::vector<WspNameCodes::Kind> lacking;
+        for (int k = 0; k < WspNameCodes::kKindCount; ++k) {
+            const auto kind = static_cast<WspNameCodes::Kind>(k);
+            if (read.codes.hasCode(kind, names[k])) continue;
+            lacking.push_back(kind);
+            next.lacking.push_back(nameCodeSubject(kind, names[k]));
+        }
+        if (read.found && lacking.size() == 1)
+            if (const std::string code = read.codes.codeComposing(lacking.front(), plan, year, reach, held->name);
+                !code.empty())
+                next.keepLine = nameCodeLine(lacking.front(), names[lacking.front()], code);
+    }
+    if (next.kind == BuiltSuccessor::Renamed) next.cause = codeChangeCause(read.codes, plan, year, reach, share.name);
+    return next;
+}
+
+// builtShareAgainStep's text for the share with what stands in its place.
+std::string shareAgainText(StepAudience audience, std::string_view study, const BuiltShare& share,
+                           const BuiltSuccessor& next, std::string_view runPlan, std::string_view runYear, bool runDone)
+{
+    // Assigned again where no run builds it again, it would stay out of date for good once its
+    // profile set changes.
+    const std::string nothing = ", and there is nothing to assign again";
+    if (share.note.reachGone()) return "no wspget run builds it again" + nothing;
+    const std::string owner = share.builtForText();
+    if (next.kind == BuiltSuccessor::None)
+        return "no wspget run builds it again (" + owner + ", which it was built for, uses it no more)" + nothing;
+
+    const bool console = audience == StepAudience::Console;
+    const std::string ownerPlan = trimmedTrailingBlanks(share.builtFor.getPlanName());
+    const std::string ownerYear = trimmedTrailingBlanks(share.builtFor.getYearName());
+    std::vector<std::string> command = {"wspget", std::string(study), ownerPlan, ownerYear};
+    for (const std::string& argument : next.values.optionalArguments()) command.push_back(argument);
+    // wspget of the plan and year it was built for, the reason in brackets; the window program's
+    // line lets go of the study for it.
+    const auto wspgetFirst = [&](const std::string& why, std::string_view when) {
+        const std::string reason = why.empty() ? std::string() : " (" + why + ")";
+        if (console)
+            return "run " + commandLine(command) + (when.empty() ? "" : " " + std::string(when)) + reason + ", then ";
+        return "quit the window program (File > Quit), run " + commandLine(command) + reason +
+               ", start the window program again and open the study, then ";
+    };
+
+    // Where it is assigned again: an ASSIGN record, or Take Over where the window's chooser offers
+    // the function (it lists those assigned at a reach of the window's stream).
+    const std::string plan = trimmedTrailingBlanks(share.key.getPlanName());
+    const std::string year = trimmedTrailingBlanks(share.key.getYearName());
+    const std::string reach = trimmedTrailingBlanks(share.key.getReachName());
+    const std::string stream = trimmedTrailingBlanks(share.key.getStreamName());
+    const bool takeOver = share.key.getStreamId() == share.note.streamId;
+    const std::string takeOverIn = "Take Over in " + functionEditor(share.frequency);
+    const auto assign = [&](const std::string& what) {
+        const std::string head = "assign " + what + " at plan " + plan + ", year " + year + ", reach " + reach + " (";
+        if (!console && takeOver) return head + takeOverIn + ")";
+        return head + (share.frequency ? "a Freq_Name record" : "a Rate_Name record") + " that names it with plan " +
+               plan + ", year " + year + ", stream " + stream + ", reach " + reach + " and ASSIGN as its " +
+               (share.frequency ? "Yrs" : "ErrType") + ", imported with " +
+               (console ? importCommand(study) : std::string("File > Import Study Data")) +
+               (console && takeOver ? ", or " + takeOverIn + " in the window program" : std::string()) + ")";
+    };
+
+    const std::string text = "to assign it again, ";
+    if (next.kind == BuiltSuccessor::Same)
+        return text + (next.runFirst ? wspgetFirst(inQuotes(next.name) + " " + next.why, "first") : std::string()) +
+               assign(inQuotes(next.name));
+    if (next.kind == BuiltSuccessor::Renamed)
+        return "wspget now builds " + inQuotes(next.name) + " for " + owner + " in its place (" + next.cause +
+               "): " + text +
+               (next.runFirst ? wspgetFirst(inQuotes(next.name) + " " + next.why, "first") : std::string()) +
+               assign(inQuotes(next.name));
+
+    // The name waits on a code nameCodes.txt lacks for the key. Where the run named beside it
+    // builds there once the code is added, its line for this share names the function.
+    const bool byTheRun = !runDone && AssignedFunctionManager::sameNameIgnoringCase(ownerPlan, runPlan) &&
+                          AssignedFunctionManager::sameNameIgnoringCase(ownerYear, runYear);
+    if (byTheRun)
+        return text +
+               assign("the function wspget then names in its line " +
+                      inQuotes("Replaced the " + share.kind() + " " + inQuotes(share.name) + " of plan " + plan +
+                               ", year " + year + ", reach " + reach + ", ..."));
+    const std::string first = runDone ? "" : "first";
+    const std::string lacks = std::string(WspNameCodes::kFileName) + " has no code for " + listed(next.lacking) +
+                              ", and wspget builds it again only with " +
+                              (next.lacking.size() == 1 ? "one" : "them") + ": " + text;
+    if (!next.keepLine.empty())
+        return lacks + "add the line " + inQuotes(next.keepLine) + " to " + next.codeFile.string() +
+               ", which keeps the name " + inQuotes(next.name) + ", " + wspgetFirst("", first) +
+               assign(inQuotes(next.name));
+    return lacks + "give " + (next.lacking.size() == 1 ? "it a code" : "them codes") + " in " +
+           next.codeFile.string() + ", " + wspgetFirst("", first) +
+           assign("the function wspget then stores for " + owner + " (its line \"Replace local record, funcname: "
+                  "...\" for that reach names it)");
+}
+
 // Where the user stores a function of the built one's kind of their own, or assigns another
 // stored one: `record` through econload, or the kind's editor in the window program (the
 // window's line names the editor alone).
@@ -369,7 +741,7 @@ std::string wspgetStep(StepAudience audience, std::string_view study, const std:
         what += amongThem(audience, study, run.replaced.count, run.replaced.first, "not built by wspget", true);
     what += builtSharesReplaced(audience, study, run.shares, plan, year);
     what += wspgetLeaves(audience, study, run);
-    const std::string codes = missingCodesStep(run);
+    const std::string codes = missingCodesStep(run, plan, year);
     if (audience == StepAudience::Console)
         return codes + (codes.empty() && !afterAnother ? "Run " + commandLine(command) + " first ("
                                                        : "Then run " + commandLine(command) + " (") +
@@ -396,9 +768,35 @@ BuiltAt builtAtOf(const OutOfDateBuiltFunction& built)
     return at;
 }
 
-// When the key wspget built the function for no longer uses it, wspget cannot build it again: its
-// new function there would need the name this one holds while other keys use it. The step that
-// mends the key the check met instead; empty when the key wspget built it for still uses it.
+// Where the function the check met is a share of a function wspget built for another key that
+// wspget now builds there under another name (builtShareAgainStep's rule): the step that assigns
+// that one at the key the check met, then `stageDamage`; empty otherwise. Where the key it was built
+// for still uses it (`keyUsesIt`), only a share at another plan or year than that key's: the wspget
+// run of that plan and year names a share among its own keys itself. (A note without its reach,
+// an older wspget's, names no key.)
+std::string builtShareRenamedStep(StepAudience audience, std::string_view study, const OutOfDateBuiltFunction& built,
+                                  bool keyUsesIt, const std::string& stageDamage)
+{
+    const std::optional<BuiltShare> share =
+        builtShareAt(built.frequency, built.planName, built.yearName, built.streamName, built.reachName);
+    if (!share || share->note.reachId < 1) return {};
+    const BuiltSuccessor next = successorOf(*share, {}, {});
+    if (keyUsesIt ? next.kind != BuiltSuccessor::Renamed ||
+                        (share->note.planId == share->key.getPlanId() && share->note.yearId == share->key.getYearId())
+                  : next.kind == BuiltSuccessor::None)
+        return {};
+    return "The " + built.kind() + " " + inQuotes(built.name) + " of plan " + built.planName + ", year " +
+           built.yearName + ", reach " + built.reachName + " was built by wspget for " + share->builtForText() +
+           (keyUsesIt ? "" : ", which uses another function now") + ": " +
+           shareAgainText(audience, study, *share, next, {}, {}, false) + ", " + stageDamage;
+}
+
+// When the key wspget built the function for no longer uses it: where that key holds a function
+// wspget built there from the same profile set under another name, or will hold one
+// (builtShareAgainStep's rule), the step that assigns that one at the key the check met; else
+// wspget cannot build it again, for its new function there would need the name this one holds
+// while other keys use it, and the step mends the key the check met instead. Empty when the key
+// wspget built it for still uses it.
 std::string builtFunctionLeftByItsKey(StepAudience audience, std::string_view study,
                                       const OutOfDateBuiltFunction& built, const BuiltAt& at,
                                       const std::string& stageDamage)
@@ -410,6 +808,10 @@ std::string builtFunctionLeftByItsKey(StepAudience audience, std::string_view st
         if (key.getPlanId() == built.note.planId && key.getYearId() == built.note.yearId &&
             key.getReachId() == at.reachId)
             return {};
+    // The key it was built for holds a function wspget built there under another name, or will:
+    // that is the one to assign again.
+    if (std::string renamed = builtShareRenamedStep(audience, study, built, false, stageDamage); !renamed.empty())
+        return renamed;
     const ProfileBuildNote::Names set = built.note.currentNames();
     const std::string here = "plan " + built.planName + ", year " + built.yearName + ", reach " + built.reachName;
     return "wspget cannot build \"" + built.name + "\" again: plan " + set.plan + ", year " + set.year + ", reach " +
@@ -1345,6 +1747,8 @@ std::string builtFunctionStep(StepAudience audience, std::string_view study, con
                ", year " + built.yearName + " (" +
                ownFunctionRoute(audience, study, built.frequency, record) + "), " + stageDamage;
     }
+    if (std::string renamed = builtShareRenamedStep(audience, study, built, true, stageDamage); !renamed.empty())
+        return renamed;
 
     return wspgetStep(audience, study, set.plan, set.year, built.note, false, stageDamage);
 }
@@ -1405,25 +1809,6 @@ std::string BuiltShare::builtForText() const
     return planYear + (reach.empty() ? ", stream " + trimmedTrailingBlanks(builtFor.getStreamName()) : ", reach " + reach);
 }
 
-namespace {
-
-// Whether wspget of the plan and year the share was built for builds it again: a key of their
-// profile set (at the reach the note keeps, where it keeps one) uses it, so that wspget writes it
-// over there in place for every use. None does where the study no longer holds that reach: a
-// reach's delete takes its assignments with it.
-bool rebuiltAtItsKey(const BuiltShare& share)
-{
-    AssignedFunctionManager* manager = builtFunctionManager(share.frequency);
-    if (!manager) return false;
-    for (const LookupKey& key : manager->keysAssigningName(share.name))
-        if (share.note.names(key.getPlanId(), key.getYearId(), key.getStreamId()) &&
-            (share.note.reachId < 1 || key.getReachId() == share.note.reachId))
-            return true;
-    return false;
-}
-
-}  // namespace
-
 std::optional<BuiltShare> builtShareAt(bool frequency, std::string_view plan, std::string_view year,
                                        std::string_view stream, std::string_view reach)
 {
@@ -1440,39 +1825,7 @@ std::optional<BuiltShare> builtShareAt(bool frequency, std::string_view plan, st
 }
 
 std::string builtShareAgainStep(StepAudience audience, std::string_view study, const BuiltShare& share,
-                                std::string_view runPlan, std::string_view runYear)
+                                std::string_view runPlan, std::string_view runYear, bool runDone)
 {
-    // Assigned again where no run builds it again, it would stay out of date for good once its
-    // profile set changes.
-    const std::string nothing = ", and there is nothing to assign again";
-    if (share.note.reachGone()) return "no wspget run builds it again" + nothing;
-    if (!rebuiltAtItsKey(share))
-        return "no wspget run builds it again (" + share.builtForText() + ", which it was built for, uses it no more)" +
-               nothing;
-    Study* open = getStudy();
-    const std::string ownerPlan = trimmedTrailingBlanks(share.builtFor.getPlanName());
-    const std::string ownerYear = trimmedTrailingBlanks(share.builtFor.getYearName());
-    const bool rebuiltByTheRun = AssignedFunctionManager::sameNameIgnoringCase(ownerPlan, runPlan) &&
-                                 AssignedFunctionManager::sameNameIgnoringCase(ownerYear, runYear);
-    bool outOfDate = false;
-    if (open && !rebuiltByTheRun)
-        outOfDate = share.frequency ? open->mp_theFreqFuncAssignedManager &&
-                                          builtOutOfDate<FrequencyFunction>(*open->mp_theFreqFuncAssignedManager,
-                                                                            share.name)
-                                    : open->mp_theRatingCurveAssignedManager &&
-                                          builtOutOfDate<RatingCurve>(*open->mp_theRatingCurveAssignedManager,
-                                                                      share.name);
-    std::string text = "to assign it again, ";
-    if (outOfDate)
-        text += "run " + commandLine({"wspget", std::string(study), ownerPlan, ownerYear}) + " first (" +
-                inQuotes(share.name) + " is out of date), then ";
-    const std::string plan = trimmedTrailingBlanks(share.key.getPlanName());
-    const std::string year = trimmedTrailingBlanks(share.key.getYearName());
-    const std::string reach = trimmedTrailingBlanks(share.key.getReachName());
-    text += "assign " + inQuotes(share.name) + " at plan " + plan + ", year " + year + ", reach " + reach + " (";
-    if (audience == StepAudience::Window) return text + "Take Over in " + functionEditor(share.frequency) + ")";
-    return text + (share.frequency ? "a Freq_Name record" : "a Rate_Name record") + " that names it with plan " +
-           plan + ", year " + year + ", stream " + trimmedTrailingBlanks(share.key.getStreamName()) + ", reach " +
-           reach + " and ASSIGN as its " + (share.frequency ? "Yrs" : "ErrType") + ", imported with " +
-           importCommand(study) + ", or Take Over in " + functionEditor(share.frequency) + " in the window program)";
+    return shareAgainText(audience, study, share, successorOf(share, runPlan, runYear), runPlan, runYear, runDone);
 }
