@@ -8,10 +8,10 @@
 //
 // The same structures in two more files, as inventories in station order come: every structure
 // naming the reach Lower (two in three stand beyond its end, which each widens), and the structures
-// naming Lower and Middle in turn (Middle widened below its beginning, and each of its structures
-// beyond its end). The import widens each reach once, for all the structures that name it: the goal
-// is at most twice the time of the file with every structure inside its reach, into the study in
-// the same state, which the counter "over_inside" gives.
+// naming Lower and Middle in turn (Middle widened below its beginning by its first structure, and
+// by each of them beyond its end). The import widens each reach once, for all the structures that
+// name it: the goal is at most twice the time of the file with every structure inside its reach,
+// into the study in the same state, which the counter "over_inside" gives.
 #include "demo_studies.h"
 
 #include "RecordingHost.h"
@@ -69,7 +69,7 @@ const char* fileWord(Named named)
     switch (named) {
     case Named::Inside: return "inside";
     case Named::Lower: return "lower";
-    case Named::LowerAndMiddle: return "alternating";
+    case Named::LowerAndMiddle: return "in_turn";
     }
     return "";
 }
