@@ -73,6 +73,22 @@ public:
             ASSERT_EQ(program(command), 0) << commandLine(command) << "\n" << printed;
     }
 
+    // The reports of a copy of the study as it stands computed again from scratch (the oracle of
+    // every figure shown current); the study is left as it stood.
+    std::map<std::string, std::string> reportsComputedAgain()
+    {
+        const std::filesystem::path aside = m_dir / "aside" / "BearCreek";
+        replaceStudy(m_study, aside);
+        computeEverything();
+        std::map<std::string, std::string> reports;
+        if (!HasFatalFailure()) {
+            EXPECT_EQ(program({"tabout", m_study}), 0) << printed;
+            reports = resultReports(m_study);
+        }
+        replaceStudy(aside, m_study);
+        return reports;
+    }
+
     // The study made from the text, the steps taken (named by `steps`, which tells the suite's
     // copies apart) before it is computed as computeEverything computes it.
     void computedStudy(const std::string& text, const std::string& steps = {},

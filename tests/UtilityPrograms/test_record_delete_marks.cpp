@@ -46,25 +46,7 @@ std::string demoWithNewModule()
     return text + "\nSM_PLAN\tSM_YEAR\tSM_MODULE\nWithout\t2025\tNewMod\nLevee\t2025\tNewMod\nLevee\t2075\tNewMod\n";
 }
 
-class RecordDeleteMarks : public ComputedStudies {
-public:
-    // The reports of a copy of the study as it stands computed again from scratch; the study is
-    // left as it stood.
-    std::map<std::string, std::string> reportsComputedAgain()
-    {
-        const fs::path aside = m_dir / "aside" / "BearCreek";
-        replaceStudy(m_study, aside);
-        computeEverything();
-        std::map<std::string, std::string> reports;
-        if (!HasFatalFailure()) {
-            EXPECT_EQ(program({"tabout", m_study}), 0) << printed;
-            reports = resultReports(m_study);
-        }
-        replaceStudy(aside, m_study);
-        return reports;
-    }
-
-};
+class RecordDeleteMarks : public ComputedStudies {};
 
 // A record deleted as its editor deletes it, on the computed study made from the text.
 struct DeleteRoad {
