@@ -11,8 +11,6 @@
 #include "FreqFuncAssignManager.h"
 #include "FrequencyCurve.h"
 #include "FrequencyFunction.h"
-#include "Levee.h"
-#include "LeveeAssignManager.h"
 #include "LookupKey.h"
 #include "NumberConversion.h"
 #include "RatingCurve.h"
@@ -23,6 +21,7 @@
 #include "StudyLists.h"
 #include "StudyParameters.h"
 #include "TextUtil.h"
+#include "WithoutTargetStage.h"
 #include "Wsp.h"
 #include "WspAssignManager.h"
 #include "WspNameCodes.h"
@@ -955,24 +954,18 @@ std::string withoutPlanName()
                                               : std::string();
 }
 
-// True when some damage reach where the plan has no levee lacks a valid and current result of
-// the "Without" plan of the year: the plan takes its target stage from that result there.
-bool withoutTargetStageMissing(std::string_view plan, std::string_view without, std::string_view year)
+// True when some damage reach where the plan takes its target stage from the "Without" plan's
+// result of the year (it has no levee there) lacks a valid and current one.
+bool withoutTargetStageMissing(std::string_view plan, std::string_view year)
 {
     Study* study = getStudy();
     DamageReachList* reaches = studyLinks().reachList();
-    EadResultAssignManager* results = study ? study->mp_theEadResultsAssignedManager.get() : nullptr;
-    if (!results || !reaches) return false;
-    LeveeAssignManager* levees = study->mp_theLeveeAssignedManager.get();
-    for (DamageReach& reach : everyReach(*reaches, DbfFileZbDataManager::kOrderId)) {
-        const std::string stream = trimmedTrailingBlanks(reach.getStreamName());
-        const std::string name = trimmedTrailingBlanks(reach.getName());
-        Levee levee;
-        if (levees && levees->readAssignedByNames(levee, plan, year, stream, name, "") == 0) continue;
-        EADResult result;
-        if (results->getResultByNames(result, without, year, stream, name, "") != 0 || result.validate() != 0)
+    if (!study || !reaches) return false;
+    WithoutTargetStage stages(study);
+    for (DamageReach& reach : everyReach(*reaches, DbfFileZbDataManager::kOrderId))
+        if (stages.measuredAgainstStaleWithout(plan, year, trimmedTrailingBlanks(reach.getStreamName()),
+                                               trimmedTrailingBlanks(reach.getName())))
             return true;
-    }
     return false;
 }
 
@@ -1651,7 +1644,7 @@ std::string withoutTargetStageStep(StepAudience audience, std::string_view study
     const std::string without = withoutPlanName();
     if (without.empty() || !open || !open->mp_studyParameters ||
         open->mp_studyParameters->isWithoutPlan(std::string(plan)) > 0 ||
-        !withoutTargetStageMissing(plan, without, year))
+        !withoutTargetStageMissing(plan, year))
         return {};
     return eadStep(audience, study, without, year, "missing or out of date",
                    storedEadRunOptions(without, year).value_or(run));
