@@ -9,7 +9,11 @@
 //
 //     The stage-damage functions of plan Without, year 2030 are missing or out of date: run stagedmg MillCreek Without 2030 0 0 first; it replaces the stage-damage function of every damage reach and category of plan Without, year 2030, among them 2 that were typed, imported or converted and not computed ("Heights roads" first): ...
 //
-// Each reads the open study.
+// Each reads the open study. The lines are made by family, each in a file of its own beside this
+// one: functions wspget built and their shares (NextStepsWspget.cpp), stage-damage functions and
+// their shares (NextStepsStageDamage.cpp), expected and equivalent annual damage and the sets of
+// computations with and without uncertainty (NextStepsResults.cpp), and the sources of a reach's
+// stages (NextStepsStageSources.cpp); what they share is in NextStepsShared.h.
 
 #include "AggDamgFuncAssignManager.h"
 #include "LookupKey.h"
