@@ -12,6 +12,7 @@
 // by each of them beyond its end). The import widens each reach once, for all the structures that
 // name it: the goal is at most twice the time of the file with every structure inside its reach,
 // into the study in the same state, which the counter "over_inside" gives.
+#include "../tests/common/fixed_columns.h"
 #include "demo_studies.h"
 
 #include "RecordingHost.h"
@@ -35,30 +36,8 @@ namespace fs = std::filesystem;
 
 using benchdemo::DemoStudies;
 using benchdemo::kStudy;
-
-// A line of fixed columns: each text written from its column (counted from 1).
-class FixedLine {
-public:
-    explicit FixedLine(const char* code) : m_text(code) {}
-    FixedLine& put(int column, const std::string& text)
-    {
-        const auto at = static_cast<std::size_t>(column - 1);
-        if (m_text.size() < at + text.size()) m_text.resize(at + text.size(), ' ');
-        m_text.replace(at, text.size(), text);
-        return *this;
-    }
-    std::string line() const { return m_text + "\r\n"; }
-
-private:
-    std::string m_text;
-};
-
-std::string fixed(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    return text;
-}
+using testsupport::Columns;
+using testsupport::oneDecimal;
 
 // The reach each structure names: the one its station lies in, Lower for every one, or Lower and
 // Middle in turn.
@@ -81,8 +60,8 @@ fs::path inventoryFile(int n, Named named)
     const fs::path path =
         DemoStudies::get().root() / ("inventory_" + std::string(fileWord(named)) + "_" + std::to_string(n) + ".sid");
     if (fs::exists(path)) return path;
-    std::string text = FixedLine("OC").put(9, "PUBSID1").put(25, "Public").put(33, "P01").put(41, "C01").put(49, "O01").line() +
-                       FixedLine("OC").put(9, "PUBSID2").put(25, "Public").put(33, "P02").put(41, "C02").put(49, "O02").line();
+    std::string text = Columns("OC").put(9, "PUBSID1").put(25, "Public").put(33, "P01").put(41, "C01").put(49, "O01").line("\r\n") +
+                       Columns("OC").put(9, "PUBSID2").put(25, "Public").put(33, "P02").put(41, "C02").put(49, "O02").line("\r\n");
     static const char* const kReaches[] = {"Lower", "Middle", "Upper"};
     for (int i = 0; i < n; ++i) {
         const double station = 15000.0 * (i + 0.5) / n;
@@ -93,11 +72,11 @@ fs::path inventoryFile(int n, Named named)
         const char* reach = named == Named::Inside ? kReaches[static_cast<int>(station / 5000.0)]
                             : named == Named::Lower || i % 2 == 0 ? kReaches[0]
                                                                   : kReaches[1];
-        text += FixedLine("SL").put(3, reach).put(9, name).put(43, fixed(ground + 1.0)).line();
-        text += FixedLine("SD").put(9, name).put(17, "Public").put(25, "P0" + kind).put(28, std::to_string(90 + i % 400))
+        text += Columns("SL").put(3, reach).put(9, name).put(43, oneDecimal(ground + 1.0)).line("\r\n");
+        text += Columns("SD").put(9, name).put(17, "Public").put(25, "P0" + kind).put(28, std::to_string(90 + i % 400))
                     .put(33, "C0" + kind).put(36, "-50").put(41, "O0" + kind).put(49, "Imported building " + std::to_string(i + 1))
-                    .line();
-        text += FixedLine("SO").put(65, fixed(station)).line();
+                    .line("\r\n");
+        text += Columns("SO").put(65, oneDecimal(station)).line("\r\n");
     }
     testsupport::writeFile(path, text);
     return path;

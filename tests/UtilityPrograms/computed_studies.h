@@ -138,6 +138,24 @@ public:
         return reports;
     }
 
+    // After a store on the computed study: tabout names computations, no figure it shows current
+    // differs from the study computed again from scratch, and its lines followed as printed end at
+    // that study's reports.
+    void expectShownCurrentRightAndLinesLeadThere()
+    {
+        EXPECT_NE(program({"tabout", m_study}), 0) << printed;
+        const std::map<std::string, std::string> shown = resultReports(m_study);
+        const std::map<std::string, std::string> right = reportsComputedAgain();
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(figuresShownCurrentDiffering(shown, right), std::vector<std::string>{});
+        std::string followed;
+        EXPECT_EQ(followPrinted([this](const std::vector<std::string>& next) { return program(next); }, printed,
+                                m_study, {"tabout", m_study}, followed),
+                  0)
+            << followed << printed;
+        EXPECT_EQ(reportsDiffering(resultReports(m_study), right), std::vector<std::string>{}) << followed;
+    }
+
     static inline std::filesystem::path s_kept;
     static inline std::map<std::string, std::filesystem::path> s_computed;
     std::string m_study;

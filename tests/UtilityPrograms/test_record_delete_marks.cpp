@@ -72,16 +72,7 @@ TEST_F(RecordDeleteMarks, EveryFigureShownCurrentAfterTheDeleteIsTheStudyCompute
         if (HasFatalFailure()) return;
         withOpenStudy(m_study, road.deleteRecord);
         if (HasFatalFailure()) return;
-        EXPECT_NE(program({"tabout", m_study}), 0) << printed;
-        const std::map<std::string, std::string> shown = resultReports(m_study);
-        const std::map<std::string, std::string> right = reportsComputedAgain();
+        expectShownCurrentRightAndLinesLeadThere();
         if (HasFatalFailure()) return;
-        EXPECT_EQ(figuresShownCurrentDiffering(shown, right), std::vector<std::string>{});
-        std::string followed;
-        EXPECT_EQ(followPrinted([this](const std::vector<std::string>& next) { return program(next); }, printed,
-                                m_study, {"tabout", m_study}, followed),
-                  0)
-            << followed << printed;
-        EXPECT_EQ(reportsDiffering(resultReports(m_study), right), std::vector<std::string>{}) << followed;
     }
 }

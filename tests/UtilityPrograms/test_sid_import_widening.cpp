@@ -14,6 +14,7 @@
 
 #include "computed_studies.h"
 #include "dbf_records.h"
+#include "fixed_columns.h"
 #include "inventory_by_group.h"
 #include "printed_roads.h"
 #include "test_folders.h"
@@ -30,30 +31,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace console_test;
-
-// A line of fixed columns: put(column, text) writes the text from that column (counted from 1).
-class Columns {
-public:
-    explicit Columns(const std::string& code) : m_line(code) {}
-    Columns& put(int column, const std::string& text)
-    {
-        const auto at = static_cast<std::size_t>(column - 1);
-        if (m_line.size() < at + text.size()) m_line.resize(at + text.size(), ' ');
-        m_line.replace(at, text.size(), text);
-        return *this;
-    }
-    std::string line() const { return m_line + "\n"; }
-
-private:
-    std::string m_line;
-};
-
-std::string fixed(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    return text;
-}
+using testsupport::Columns;
+using testsupport::oneDecimal;
 
 // An occupancy type of the demo's category Residential with its three depth-damage functions, and
 // 36 new houses of it from station 2000 to 13550, two in three naming Lower and the third Middle:
@@ -71,10 +50,10 @@ std::string inventoryInStationOrder()
         const std::string name = "W" + std::to_string(100 + i).substr(1);
         // The first floor a little above the ground, which rises with the stream's invert.
         const double firstFloor = 97.0 + station / 1000.0 + (i % 4) * 0.5;
-        text += Columns("SL").put(3, i % 3 == 2 ? "Middle" : "Lower").put(9, name).put(43, fixed(firstFloor)).line();
+        text += Columns("SL").put(3, i % 3 == 2 ? "Middle" : "Lower").put(9, name).put(43, oneDecimal(firstFloor)).line();
         text += Columns("SD").put(9, name).put(17, "Residential").put(25, "S01").put(28, std::to_string(120 + i))
                     .put(33, "C01").put(36, "-50").put(41, "O01").put(49, "Riverside " + std::to_string(i + 1)).line();
-        text += Columns("SO").put(65, fixed(station)).line();
+        text += Columns("SO").put(65, oneDecimal(station)).line();
     }
     return text;
 }
@@ -140,16 +119,6 @@ TEST_F(SidImportWidening, EachReachIsWidenedOnceToItsSpanAndNoFigureShownCurrent
         EXPECT_DOUBLE_EQ(middle.getStation(DamageReach::kEnding), 13550.0);
     });
 
-    // The import marked what it changed: tabout names computations.
-    EXPECT_NE(program({"tabout", m_study}), 0) << printed;
-    const std::map<std::string, std::string> shown = resultReports(m_study);
-    const std::map<std::string, std::string> right = reportsComputedAgain();
-    if (HasFatalFailure()) return;
-    EXPECT_EQ(figuresShownCurrentDiffering(shown, right), std::vector<std::string>{});
-    std::string followed;
-    EXPECT_EQ(followPrinted([this](const std::vector<std::string>& next) { return program(next); }, printed, m_study,
-                            {"tabout", m_study}, followed),
-              0)
-        << followed << printed;
-    EXPECT_EQ(reportsDiffering(resultReports(m_study), right), std::vector<std::string>{}) << followed;
+    // The import marked what it changed.
+    expectShownCurrentRightAndLinesLeadThere();
 }
