@@ -13,6 +13,7 @@
 #include "StatusCodes.h"
 #include "Study.h"
 #include "StudyParameters.h"
+#include "WithoutTargetStage.h"
 
 #include <unistd.h>
 
@@ -370,13 +371,31 @@ std::vector<std::string> ResultReportWriter::commandsForOutOfDateResults()
     std::vector<std::string> commands;
     for (const auto& [plan, year] : ead) {
         std::vector<std::string> command = {"eadrun", m_studyName, plan, year};
-        for (const std::string& argument : eadRunOptionsFor(plan, year, EadRunOptions{}).arguments())
+        const auto measured = m_measuredOptions.find({plan, year});
+        const EadRunOptions otherwise = measured != m_measuredOptions.end() ? measured->second : EadRunOptions{};
+        for (const std::string& argument : eadRunOptionsFor(plan, year, otherwise).arguments())
             command.push_back(argument);
         commands.push_back(commandLine(command));
     }
     for (const ListEntry& plan : m_plans)
         if (m_staleEquivalentPlans.count(plan.id)) commands.push_back(commandLine({"eqadrun", m_studyName, plan.name}));
     return commands;
+}
+
+void ResultReportWriter::noteMeasuredAgainstStaleWithout(const std::string& without, const std::string& year,
+                                                          const EADResult& measured)
+{
+    m_rowStale = m_reportStale = true;
+    // The Without plan's computation makes it current, and gives the row its target stage again
+    // (or, giving another, marks the row's result for its own computation); the row's own plan
+    // would refuse before it.
+    const std::pair<std::string, std::string> key{without, year};
+    if (std::find(m_staleEad.begin(), m_staleEad.end(), key) == m_staleEad.end()) m_staleEad.push_back(key);
+    // Where the Without plan has no result to take its options from, it is computed as the plan
+    // measured against it was.
+    EadRunOptions options;
+    measured.getRunParameters(options.risk, options.event, options.residual);
+    m_measuredOptions.emplace(key, options);
 }
 
 bool ResultReportWriter::takeRowStale() { return std::exchange(m_rowStale, false); }
@@ -792,6 +811,7 @@ int ResultReportWriter::writeProjectPerformance(const std::string& year)
     writeLine("Plan Name \tStream Name \tDamage Reach Name \tDamage Reach Description\tTarget Stage \tMedian "
               "\tExpected \t10 \t30 \t50\t10% \t4% \t2% \t1% \t0.4% \t0.2%");
     EADResult result;
+    WithoutTargetStage stages(getStudy());
     for (const ListEntry& plan : m_plans) {
         bool firstOfPlan = true;
         for (const StreamGroup& group : m_streams) {
@@ -808,7 +828,12 @@ int ResultReportWriter::writeProjectPerformance(const std::string& year)
                 firstOfPlan = false;
                 firstOfStream = false;
                 double values[12];
-                if (readEad(result, plan.name, year, group.stream.name, reach.name) != 0) {
+                const bool read = readEad(result, plan.name, year, group.stream.name, reach.name) == 0;
+                // A result measured against a Without result that is not current is shown out of
+                // date; its figures are those its own result gives.
+                if (read && stages.measuredAgainstStaleWithout(plan.name, year, group.stream.name, reach.name))
+                    noteMeasuredAgainstStaleWithout(stages.withoutName(), year, result);
+                if (!read) {
                     for (double& value : values) value = kMissing;
                 } else if (result.validate() != 0) {
                     for (double& value : values) value = 0.0;

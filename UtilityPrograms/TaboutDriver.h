@@ -12,10 +12,12 @@
 // success.
 
 #include "FileOutStream.h"
+#include "NextSteps.h"
 #include "StudyResultReader.h"
 
 #include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -63,11 +65,13 @@ public:
     // The last code that was not 0 (0 when every report was written).
     int lastFailure() const { return m_lastFailure; }
     // The reports written with results that a computation marked out of date, or that newer
-    // data made invalid (their rows carry "+" in front), each named once.
+    // data made invalid, or that measure against a Without result that is not current (their
+    // rows carry "+" in front), each named once.
     const std::vector<std::string>& reportsWithOutOfDateResults() const { return m_staleReports; }
     // The commands that compute again the results read out of date: eadrun for each plan and
-    // year (with the options its results were computed with), then eqadrun for each plan, plans
-    // and years in the reports' order.
+    // year (with the options its results were computed with), the Without plan's for each year
+    // whose result another plan measures against and that is not current, then eqadrun for each
+    // plan, plans and years in the reports' order.
     std::vector<std::string> commandsForOutOfDateResults();
 
 private:
@@ -106,6 +110,12 @@ private:
     // The row with "+" in front when a result read for it since the last row (or `also`) was
     // out of date or invalid, as the result reports mark such rows.
     std::string markRow(std::string row, bool also = false);
+    // The row being built measures against the Without plan's result of the year, which is not
+    // current: the row and the report are out of date, and the Without plan's computation of the
+    // year is among the commands (with the options of the result measured against it, where the
+    // Without plan has none stored).
+    void noteMeasuredAgainstStaleWithout(const std::string& without, const std::string& year,
+                                         const EADResult& measured);
     // Whether a result read since the last row was out of date; cleared.
     bool takeRowStale();
     // The report holds results out of date: remembered by name once.
@@ -148,6 +158,9 @@ private:
     std::vector<std::string> m_staleReports;
     // The plans and years, and the plans, whose results were read out of date.
     std::vector<std::pair<std::string, std::string>> m_staleEad;
+    // For the Without plan's years among them that other plans measure against: the options of
+    // the first result measured.
+    std::map<std::pair<std::string, std::string>, EadRunOptions> m_measuredOptions;
     std::set<int> m_staleEquivalentPlans;
 };
 

@@ -153,7 +153,7 @@ void ProfileFunctionBuilder::tellSharedReplaced(const BuiltShare& share, std::st
          std::string(year) + ", reach " + trimmedTrailingBlanks(share.key.getReachName()) + ", which wspget built for " +
          share.builtForText() +
          " and which was assigned here by you: the reach now uses the one built from its own profiles; " +
-         builtShareAgainStep(StepAudience::Console, m_studyName, share, plan, year) + ".");
+         builtShareAgainStep(StepAudience::Console, m_studyName, share, plan, year, true) + ".");
 }
 
 template <class Manager>

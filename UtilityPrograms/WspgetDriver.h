@@ -78,8 +78,9 @@ private:
     // no other key does.
     void tellRebuiltShared(const RebuiltShared& rebuilt);
     // The line of a function wspget built for another key that the user assigned at a key the run
-    // stored at, with how to assign it again (builtShareAgainStep: nothing to assign again where no
-    // wspget run builds it again).
+    // stored at, with how to assign it again (builtShareAgainStep: the function the key it was built
+    // for holds now where wspget built it there under another name; nothing to assign again where
+    // no wspget run builds it again).
     void tellSharedReplaced(const BuiltShare& share, std::string_view plan, std::string_view year);
     // After a store refused for its name (8): the sentence naming the function that holds it, the
     // other keys that use it and what the user can do.

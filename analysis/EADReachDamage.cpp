@@ -32,6 +32,7 @@
 #include "UnsetValue.h"
 #include "UnwrittenFiles.h"
 #include "VersionInfo.h"
+#include "WithoutTargetStage.h"
 #include "ead/Eadcmpa.h"
 #include "ead/ProbFlowStageDamage.h"
 
@@ -130,11 +131,9 @@ int markPlansOverChangedTargetStage(Study& study, const ReachComputation& reach,
     if (withoutId < 1 || yearId < 1 || streamId < 1 || reachId < 1) return 0;
     if (!results.targetStageDiffersAt(withoutId, yearId, streamId, reachId, targetStage)) return 0;
     const int kept = lastStatusCode;
+    WithoutTargetStage stages(&study);
     for (const int planId : listedIds(study.mp_planList.get())) {
-        if (planId == withoutId) continue;
-        Levee levee;
-        if (study.mp_theLeveeAssignedManager->readAssignedByIds(levee, planId, yearId, streamId, reachId, -1) == 0)
-            continue;
+        if (!stages.takesStageFromWithout(planId, yearId, streamId, reachId)) continue;
         // A plan without a result at the reach has nothing to mark.
         if (const int rc = markFailure(results.markNotCurrent(planId, yearId, streamId, reachId))) return rc;
     }
@@ -430,22 +429,20 @@ int EADAnalysis::findTargetStage(Study& study, ReachComputation& reach, ReachFun
         targetStage = kComputeTargetStage;
     } else {
         a.itarg = 1;
+        WithoutTargetStage stages(&study);
         EADResult without;
-        const std::string withoutName = trimmedTrailingBlanks(parameters.getWithoutPlanName());
-        const int rc = study.mp_theEadResultsAssignedManager->getResultByNames(without, withoutName, reach.year,
-                                                                               reach.stream, reach.reach, "");
+        const int rc = stages.readCurrentWithout(without, reach.year, reach.stream, reach.reach);
         if (functions.haveLevee) {
             targetStage = 0.0f;
-        } else if (rc == 0 && without.validate() == 0) {
+        } else if (rc == 0) {
             targetStage = static_cast<float>(without.getTargetStage());
         } else {
-            // A result not valid or out of date gives no target stage either: its stage may be
-            // one the Without plan no longer has.
-            statusLine("\nError, there are not valid results for the Without plan " + withoutName + ", year " +
-                           reach.year + " \n", true);
+            statusLine("\nError, there are not valid results for the Without plan " + stages.withoutName() +
+                           ", year " + reach.year + " \n",
+                       true);
             statusLine("\tThese results are needed to compute the target stage.\n", true);
             reach.withoutResultMissing = true;
-            return failWith(rc != 0 ? rc : kStatusNotFound);
+            return failWith(rc);
         }
     }
     return 0;

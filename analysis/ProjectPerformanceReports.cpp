@@ -3,8 +3,10 @@
 #include "DbfFileZbDataManager.h"
 #include "Levee.h"
 #include "LeveeAssignManager.h"
-#include "StudyResultReader.h"
 #include "NumberConversion.h"
+#include "Study.h"
+#include "StudyResultReader.h"
+#include "WithoutTargetStage.h"
 
 #include <cstdio>
 
@@ -40,15 +42,17 @@ ProjectPerformance::ProjectPerformance(std::string_view planName, std::string_vi
 
 ProjectPerformance::ProjectPerformance(std::string_view yearText) : ResultTextReport(-2, 16) { setYearText(yearText); }
 
-void ProjectPerformance::appendValues(Row& row, bool& changed, const std::string& plan, const std::string& streamName,
-                                      const ReachEntry& reach, bool fullReport)
+void ProjectPerformance::appendValues(Row& row, bool& changed, WithoutTargetStage& stages, const std::string& plan,
+                                      const std::string& streamName, const ReachEntry& reach, bool fullReport)
 {
     StudyResultReader reader;
     const char* marker = fullReport ? "\t  " : "\t ";
     double values[12];
     for (double& value : values) value = kMissing;
     if (reader.readEad(m_eadResult, plan, m_yearText, streamName, reach.name) == 0) {
-        changed = m_eadResult.validate() != 0;
+        // The figures are shown as stored either way.
+        changed = m_eadResult.validate() != 0 ||
+                  stages.measuredAgainstStaleWithout(plan, m_yearText, streamName, reach.name);
         if (LeveeAssignManager* levees = reader.levees()) {
             Levee levee;
             if (levees->readAssignedByNames(levee, plan, m_yearText, streamName, reach.name, "") == 0)
@@ -78,6 +82,7 @@ int ProjectPerformance::run()
     bindStudyLists();
     clearRows();
     StudyResultReader reader;
+    WithoutTargetStage stages(getStudy());
     for (const StreamGroup& group : reader.streamGroups(DbfFileZbDataManager::kOrderName)) {
         bool firstRow = true;
         for (const ReachEntry& reach : group.reaches) {
@@ -85,7 +90,7 @@ int ProjectPerformance::run()
                     reach.name, reach.description};
             firstRow = false;
             bool changed = false;
-            appendValues(row, changed, m_planName, group.stream.name, reach, false);
+            appendValues(row, changed, stages, m_planName, group.stream.name, reach, false);
             const int index = addRow(std::move(row));
             if (changed) markChangedRow(index);
         }
@@ -102,6 +107,7 @@ int ProjectPerformanceFullReport::run()
     bindStudyLists();
     clearRows();
     StudyResultReader reader;
+    WithoutTargetStage stages(getStudy());
     const std::vector<StreamGroup> groups = reader.streamGroups(DbfFileZbDataManager::kOrderName);
     for (const ListEntry& plan : reader.plans()) {
         bool firstOfPlan = true;
@@ -113,7 +119,7 @@ int ProjectPerformanceFullReport::run()
                 firstOfPlan = false;
                 firstOfStream = false;
                 bool changed = false;
-                appendValues(row, changed, plan.name, group.stream.name, reach, true);
+                appendValues(row, changed, stages, plan.name, group.stream.name, reach, true);
                 const int index = addRow(std::move(row));
                 if (changed) markChangedRow(index);
             }

@@ -1,7 +1,9 @@
 #include "YearColumnReports.h"
 
 #include "DamageReachList.h"
+#include "Study.h"
 #include "StudyResultReader.h"
+#include "WithoutTargetStage.h"
 
 namespace {
 
@@ -112,6 +114,7 @@ int TargetStageReport::run()
 {
     StudyResultReader reader;
     const std::vector<ListEntry> years = startRun(reader);
+    WithoutTargetStage stages(getStudy());
     for (const StreamGroup& group : reader.streamGroups(DamageReachList::kOrderStreamStation)) {
         bool firstRow = true;
         for (const ReachEntry& reach : group.reaches) {
@@ -122,7 +125,10 @@ int TargetStageReport::run()
             for (const ListEntry& year : years) {
                 double value = kMissing;
                 if (reader.readEad(m_eadResult, m_planName, year.name, group.stream.name, reach.name) == 0) {
-                    if (m_eadResult.validate() != 0) changed = true;
+                    // The stage is shown as stored either way.
+                    if (m_eadResult.validate() != 0 ||
+                        stages.measuredAgainstStaleWithout(m_planName, year.name, group.stream.name, reach.name))
+                        changed = true;
                     value = m_eadResult.getTargetStage();
                 }
                 row.push_back(formatValue(kYearFormat, value));

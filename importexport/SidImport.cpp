@@ -15,6 +15,7 @@
 #include "StudyParameters.h"
 #include "DamagedFiles.h"
 #include "NumberFields.h"
+#include "TextUtil.h"
 
 #include <algorithm>
 #include <cctype>
@@ -62,6 +63,20 @@ std::string dateLine()
     if (asctime_r(&local, text) == nullptr) return "\n";
     return text;
 }
+
+// The number in the columns, read as number() reads it, without a word of what follows it: for the
+// first pass, whose lines the second tells of.
+double quietNumber(const std::string& line, int first, int last)
+{
+    return numconv::readDouble(columns(line, first, last)).value;
+}
+
+// A "DR" record's index station, and an "SO" record's station: a value this near 0 is unset.
+double reachIndexStation(double value) { return std::fabs(value) < 0.0000001 ? kUnset : value; }
+double structureStation(double value) { return std::fabs(value) < 0.00001 ? kUnset : value; }
+
+// A reach name as the study looks it up on a stream: without case, trailing blanks dropped.
+std::string reachKey(const std::string& name) { return upper(trimmedTrailingBlanks(name)); }
 
 // The first three characters of a code, blank-padded to three.
 std::string threeOf(const std::string& code)
@@ -254,6 +269,10 @@ int SidImport::run()
     // What a run before this one marked may have been computed again since.
     m_markedFunctions.forget();
     forgetStructurePlaces();
+    m_spanLines.clear();
+    m_spanSteps.clear();
+    m_reachesWidened.clear();
+    m_reachesNotWidened.clear();
     if (const int rc = begin()) return rc;
     DamageReachList& reaches = *getStudy()->mp_damageReachList;
     // No stream filter: nothing to refuse.
@@ -265,6 +284,8 @@ int SidImport::run()
     m_reach = DamageReach();
     m_category = DamageCategory();
     m_structureStation = kUnset;
+    m_structureLine = 0;
+    m_structureReachKey.clear();
     m_reachIndexStation = kUnset;
     m_pendingCategory = m_pendingFunction = m_pendingReach = m_pendingStructure = 0;
     m_structureData = false;
@@ -302,6 +323,7 @@ int SidImport::run()
     static_cast<void>(reaches.setStreamFilter(-1));
     // The inventory is read again by the next reach store, whoever makes it.
     forgetStructurePlaces();
+    m_spanSteps.clear();
     return result;
 }
 
@@ -397,13 +419,15 @@ int SidImport::scanOccupancyCodes()
     m_functionCodes.clear();
     loadOccupancyTypes();
     std::string line;
+    int number = 0;
     while (!m_stopped && std::getline(m_input, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        firstPassLine(line);
+        firstPassLine(line, ++number);
     }
     if (m_stopped) return failWith(kStatusInvalidRecord);
     m_input.close();
     storeOccupancyTypes();
+    gatherReachSpans();
     if (m_traceLevel != 0) {
         write("Number of Occupancy Code combinations is " + std::to_string(m_names.getCount()));
         ImportNameRecord record;
@@ -416,9 +440,10 @@ int SidImport::scanOccupancyCodes()
     return 0;
 }
 
-void SidImport::firstPassLine(const std::string& line)
+void SidImport::firstPassLine(const std::string& line, int number)
 {
     const std::string code = upper(line.substr(0, std::min<std::size_t>(2, line.size())));
+    keepSpanLine(code, line, number);
     Study& study = *getStudy();
     if (code == "DC") {
         // The first pass stores each category at once, so the combinations can name it.
@@ -545,6 +570,168 @@ void SidImport::storeOccupancyTypes()
     }
 }
 
+// ---- The reaches' spans ---------------------------------------------------------------------
+
+void SidImport::keepSpanLine(const std::string& code, const std::string& line, int number)
+{
+    SpanLine kept;
+    kept.line = number;
+    if (code == "DR") {
+        kept.kind = SpanLine::Kind::Reach;
+        kept.reachKey = reachKey(columns(line, 3, 8));
+        kept.station = reachIndexStation(quietNumber(line, 73, 80));
+    } else if (code == "SL") {
+        kept.kind = SpanLine::Kind::Structure;
+        kept.reachKey = reachKey(columns(line, 3, 8));
+        kept.structureName = columns(line, 9, 16);
+    } else if (code == "SO") {
+        kept.kind = SpanLine::Kind::Station;
+        kept.station = structureStation(quietNumber(line, 65, 72));
+    } else if (code == "SD") {
+        kept.kind = SpanLine::Kind::Data;
+        kept.codes[0] = columns(line, 25, 27);
+        kept.codes[1] = columns(line, 33, 35);
+        kept.codes[2] = columns(line, 41, 43);
+    } else if (code == "DC" || code == "DF") {
+        kept.kind = SpanLine::Kind::GroupEnd;
+    } else {
+        return;
+    }
+    m_spanLines.push_back(std::move(kept));
+}
+
+void SidImport::gatherReachSpans()
+{
+    // The second pass followed as far as a structure's widening goes: a group from its "SL" record
+    // to the record that stores it, its last "SO" station, and whether its occupancy type is stored
+    // (the state "SD" records leave, as m_typeNotStored carries it from group to group, under the
+    // name the work structure has when the record comes).
+    m_spanSteps.clear();
+    Structure work;
+    bool pending = false;
+    const SpanLine* group = nullptr;
+    double station = kUnset;
+    std::string typeNotStored;
+    const auto store = [&] {
+        if (group && typeNotStored.empty() && station != kUnset)
+            m_spanSteps[group->reachKey].push_back({group->line, station, false});
+        // An empty text is always taken.
+        if (pending) static_cast<void>(work.setName(""));
+        pending = false;
+        group = nullptr;
+        station = kUnset;
+    };
+    ImportNameRecord record;
+    for (const SpanLine& line : m_spanLines) {
+        switch (line.kind) {
+        case SpanLine::Kind::Reach:
+            store();
+            if (line.station != kUnset) m_spanSteps[line.reachKey].push_back({line.line, line.station, true});
+            break;
+        case SpanLine::Kind::GroupEnd:
+            store();
+            break;
+        case SpanLine::Kind::Structure:
+            store();
+            group = &line;
+            // A name of eight columns fits.
+            static_cast<void>(work.setName(line.structureName));
+            pending = true;
+            break;
+        case SpanLine::Kind::Station:
+            station = line.station;
+            pending = true;
+            break;
+        case SpanLine::Kind::Data:
+            switch (findOccupancyType(work.getName(), line.codes, record)) {
+            case TypeFound::NotStored: typeNotStored = record.getOccupancyName(); break;
+            case TypeFound::Stored: typeNotStored.clear(); break;
+            case TypeFound::None: break;
+            }
+            pending = true;
+            break;
+        }
+    }
+    store();
+    m_spanLines.clear();
+    m_spanLines.shrink_to_fit();
+}
+
+SidImport::TypeFound SidImport::findOccupancyType(std::string_view structureName, const std::string codes[3],
+                                                  ImportNameRecord& record)
+{
+    if (!m_names.findByCodesAndName(record, structureName, codes)) return TypeFound::None;
+    // The type the combination stands for is not in the study as the file gives it when its store
+    // failed.
+    return record.getId() < 1 || m_typeIdsNotStored.count(record.getId()) != 0 ? TypeFound::NotStored
+                                                                                : TypeFound::Stored;
+}
+
+bool SidImport::widenToHold(DamageReach& reach, double station)
+{
+    if (station == kUnset) return false;
+    bool changed = false;
+    const double beginning = reach.getStation(DamageReach::kBeginning);
+    const double ending = reach.getStation(DamageReach::kEnding);
+    if (beginning != kUnset && station < beginning) {
+        noteRefused(reach.setStation(DamageReach::kBeginning, station));
+        changed = true;
+    }
+    if (ending != kUnset && station > ending) {
+        noteRefused(reach.setStation(DamageReach::kEnding, station));
+        changed = true;
+    }
+    return takeIndexStation(reach, station) || changed;
+}
+
+bool SidImport::takeIndexStation(DamageReach& reach, double station)
+{
+    if (station == kUnset || reach.getStation(DamageReach::kIndex) != kUnset) return false;
+    noteRefused(reach.setStation(DamageReach::kIndex, station));
+    noteRefused(reach.setStation(DamageReach::kBeginning, station - kStationShift));
+    noteRefused(reach.setStation(DamageReach::kEnding, station + kStationShift));
+    return true;
+}
+
+void SidImport::widenNamedReach(int reachId)
+{
+    // Told once: the structures that name it are stored into it as it stands.
+    if (m_reachesNotWidened.count(reachId) != 0) return;
+    const bool first = m_reachesWidened.insert(reachId).second;
+    if (!first && m_structureStation == kUnset) return;
+    DamageReachList& reaches = *getStudy()->mp_damageReachList;
+    reaches.savePosition();
+    // The table's own order, which it has.
+    static_cast<void>(reaches.setOrder(DbfFileZbDataManager::kOrderName));
+    DamageReach reach;
+    if (reaches.readById(reachId, reach) == 0) {
+        bool changed = widenToHold(reach, m_structureStation);
+        // The reach the file gives before any of its structures is stored (none of them then counts
+        // in another reach first, and an import that ends part way leaves it whole): the steps
+        // after this structure, in the order the second pass would take them. The structures after
+        // it find it holding them.
+        const auto steps = m_spanSteps.find(m_structureReachKey);
+        if (first && steps != m_spanSteps.end()) {
+            const std::vector<SpanStep>& all = steps->second;
+            auto step = std::upper_bound(all.begin(), all.end(), m_structureLine,
+                                         [](int line, const SpanStep& s) { return line < s.line; });
+            for (; step != all.end(); ++step)
+                changed = (step->indexStation ? takeIndexStation(reach, step->station)
+                                              : widenToHold(reach, step->station)) ||
+                          changed;
+        }
+        if (changed) {
+            knowStructurePlaces();
+            if (reaches.replace(reach) != 0) {
+                m_reachesNotWidened.insert(reachId);
+                notStored("Failure to replace the reach record  to the database");
+            }
+        }
+    }
+    // The position saved above is taken back.
+    static_cast<void>(reaches.restorePosition());
+}
+
 // ---- Second pass ---------------------------------------------------------------------------
 
 void SidImport::secondPassLine(const std::string& line)
@@ -615,17 +802,13 @@ void SidImport::handleReach(const std::string& line)
 {
     DamageReachList& reaches = *getStudy()->mp_damageReachList;
     const std::string name = columns(line, 3, 8);
-    m_reachIndexStation = number(line, 73, 80);
-    if (std::fabs(m_reachIndexStation) < 0.0000001) m_reachIndexStation = kUnset;
+    m_reachIndexStation = reachIndexStation(number(line, 73, 80));
     noteRefused(reaches.setStreamFilterByName(m_streamName));
     // Only a reach of the chosen stream is this record's reach: a reach of that name on another
     // stream is left alone.
     const int id = reachIdOnStream(name);
     if (id >= 0 && reaches.readById(id, m_reach) == 0) {
-        if (m_reachIndexStation != kUnset && m_reach.getStation(DamageReach::kIndex) == kUnset) {
-            noteRefused(m_reach.setStation(DamageReach::kIndex, m_reachIndexStation));
-            noteRefused(m_reach.setStation(DamageReach::kBeginning, m_reachIndexStation - kStationShift));
-            noteRefused(m_reach.setStation(DamageReach::kEnding, m_reachIndexStation + kStationShift));
+        if (takeIndexStation(m_reach, m_reachIndexStation)) {
             knowStructurePlaces();
             if (reaches.replace(m_reach) != 0) write("Failure to replace the reach record  to the database");
         }
@@ -647,6 +830,8 @@ void SidImport::handleLocation(const std::string& line)
     noteRefused(m_structure.setStreamByName(m_streamName));
     noteRefused(m_structure.setModuleByName(m_moduleName));
     noteRefused(m_structure.setUserReachByNames(m_streamName, columns(line, 3, 8)));
+    m_structureLine = m_lineNumber;
+    m_structureReachKey = reachKey(columns(line, 3, 8));
     noteRefused(m_structure.setName(columns(line, 9, 16)));
     m_structure.northing = present(line, 17, 24) ? number(line, 17, 24) : kUnset;
     m_structure.easting = present(line, 25, 32) ? number(line, 25, 32) : kUnset;
@@ -676,16 +861,17 @@ void SidImport::handleStructureData(const std::string& line)
     noteRefused(m_structure.setCategoryByName(columns(line, 17, 24)));
     const std::string codes[3] = {columns(line, 25, 27), columns(line, 33, 35), columns(line, 41, 43)};
     ImportNameRecord record;
-    if (m_names.findByCodesAndName(record, m_structure.getName(), codes)) {
-        // The type the combination stands for is not in the study as the file gives it when its
-        // store failed: its structures are not stored.
-        if (record.getId() < 1 || m_typeIdsNotStored.count(record.getId()) != 0) {
-            m_typeNotStored = record.getOccupancyName();
-        } else {
-            m_typeNotStored.clear();
-            noteRefused(m_structure.setOccupancyTypeId(record.getId()));
-            noteRefused(m_structure.setOccupancyTypeByName(record.getOccupancyName()));
-        }
+    switch (findOccupancyType(m_structure.getName(), codes, record)) {
+    case TypeFound::NotStored:
+        // Its structures are not stored.
+        m_typeNotStored = record.getOccupancyName();
+        break;
+    case TypeFound::Stored:
+        m_typeNotStored.clear();
+        noteRefused(m_structure.setOccupancyTypeId(record.getId()));
+        noteRefused(m_structure.setOccupancyTypeByName(record.getOccupancyName()));
+        break;
+    case TypeFound::None: break;
     }
     const double structureValue = number(line, 28, 32);
     noteRefused(m_structure.setValue(Structure::kStructureValue, present(line, 28, 32) ? structureValue : kUnset));
@@ -698,8 +884,7 @@ void SidImport::handleStructureData(const std::string& line)
 
 void SidImport::handleStation(const std::string& line)
 {
-    double station = number(line, 65, 72);
-    if (std::fabs(station) < 0.00001) station = kUnset;
+    const double station = structureStation(number(line, 65, 72));
     noteRefused(m_structure.setStation(station));
     m_structureStation = station;
     m_pendingStructure = 1;
@@ -845,36 +1030,7 @@ void SidImport::flushStructure()
         return;
     }
 
-    DamageReachList& reaches = *study.mp_damageReachList;
-    if (m_structureStation != kUnset && m_structure.getUserReachId() > 0) {
-        reaches.savePosition();
-        // The table's own order, which it has.
-        static_cast<void>(reaches.setOrder(DbfFileZbDataManager::kOrderName));
-        DamageReach reach;
-        if (reaches.readById(m_structure.getUserReachId(), reach) == 0) {
-            bool changed = false;
-            const double beginning = reach.getStation(DamageReach::kBeginning);
-            const double ending = reach.getStation(DamageReach::kEnding);
-            if (beginning != kUnset && m_structureStation < beginning) {
-                noteRefused(reach.setStation(DamageReach::kBeginning, m_structureStation));
-                changed = true;
-            }
-            if (ending != kUnset && m_structureStation > ending) {
-                noteRefused(reach.setStation(DamageReach::kEnding, m_structureStation));
-                changed = true;
-            }
-            if (reach.getStation(DamageReach::kIndex) == kUnset) {
-                noteRefused(reach.setStation(DamageReach::kIndex, m_structureStation));
-                noteRefused(reach.setStation(DamageReach::kBeginning, m_structureStation - kStationShift));
-                noteRefused(reach.setStation(DamageReach::kEnding, m_structureStation + kStationShift));
-                changed = true;
-            }
-            if (changed) knowStructurePlaces();
-            if (changed && reaches.replace(reach) != 0) notStored("Failure to replace the reach record  to the database");
-        }
-        // The position saved above is taken back.
-        static_cast<void>(reaches.restorePosition());
-    }
+    if (m_structure.getUserReachId() > 0) widenNamedReach(m_structure.getUserReachId());
 
     StructureList& structures = *study.mp_structureList;
     structures.clearFilters();
@@ -931,5 +1087,7 @@ void SidImport::resetWorkStructure()
     m_structure.numberOfStructures = 1;
     noteRefused(m_structure.setBank(0));
     m_structureStation = kUnset;
+    m_structureLine = 0;
+    m_structureReachKey.clear();
     m_structureData = false;
 }

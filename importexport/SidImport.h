@@ -16,6 +16,15 @@
 // functions it counts in (and the results computed from them) out of date before it is written,
 // each function once in a run; a type the run leaves as it is stored is not written again. A
 // structure whose occupancy type could not be stored is not stored either.
+//
+// A structure's station outside the reach it names widens that reach (an unset index station
+// takes the station). A file in station order would widen a reach at nearly every structure, each
+// widening a reach store that marks what the reach's structures count in: so the first pass keeps,
+// for each reach name, the stations of the structures that name it (and the index stations of its
+// "DR" records) in file order, and before the first structure that names a reach is stored the
+// reach is widened by every one of them still to come and stored once, at the span the file gives
+// it. The structures after it find it holding them. A reach whose widened record could not be
+// stored is told once, and not widened again in the run.
 
 #include "CheckedOutFile.h"
 #include "DamageCategory.h"
@@ -84,7 +93,7 @@ private:
     // Appends a combination unless the table is full: false (and the report) when it is.
     bool appendCombination(const ImportNameRecord& record);
 
-    void firstPassLine(const std::string& line);
+    void firstPassLine(const std::string& line, int number);
     void secondPassLine(const std::string& line);
     void handleCategory(const std::string& line);
     void handleFunction(const std::string& line);
@@ -93,6 +102,25 @@ private:
     void handleLocation(const std::string& line);
     void handleStructureData(const std::string& line);
     void handleStation(const std::string& line);
+
+    // The occupancy type the combination of a structure of that name with the codes stands for:
+    // none found (the structure keeps the type it had), found and stored (its id and name in the
+    // record), or found and not stored as the file gives it (the structure is not stored).
+    enum class TypeFound { None, Stored, NotStored };
+    TypeFound findOccupancyType(std::string_view structureName, const std::string codes[3], ImportNameRecord& record);
+
+    // The first pass keeps the lines that decide the reaches' spans (with the line's number);
+    // after the occupancy types are stored, gatherReachSpans makes of them each reach name's steps.
+    void keepSpanLine(const std::string& code, const std::string& line, int number);
+    void gatherReachSpans();
+    // Before the structure in hand is stored into its named reach: the reach widened to hold it and,
+    // the first time in the run, every step of the reach still to come in the file, and stored when
+    // that changed it.
+    void widenNamedReach(int reachId);
+    // A step of a reach's span: a structure's station widens the reach to hold it, a "DR" record's
+    // index station is taken by a reach without one. Whether the reach changed.
+    bool widenToHold(DamageReach& reach, double station);
+    bool takeIndexStation(DamageReach& reach, double station);
 
     void flushPending();
     void flushCategory();
@@ -156,13 +184,43 @@ private:
     std::vector<double> m_damages;
     double m_reachIndexStation = -901.0;
     double m_structureStation = -901.0;
+    // The "SL" record of the structure in hand: its line, and the reach it names as the study looks
+    // the name up (reachKey).
+    int m_structureLine = 0;
+    std::string m_structureReachKey;
+
+    // A line the first pass keeps for the reaches' spans: a "DR" record (the reach's key and index
+    // station), an "SL" record (the key of the reach it names and the structure's name), an "SO"
+    // record (the station), an "SD" record (the codes), or a "DC" or "DF" record, which ends the
+    // structure group in hand as an "SL" or "DR" does.
+    struct SpanLine {
+        enum class Kind { Reach, Structure, Station, Data, GroupEnd };
+        Kind kind = Kind::GroupEnd;
+        int line = 0;
+        std::string reachKey;
+        std::string structureName;
+        double station = -901.0;
+        std::string codes[3];
+    };
+    std::vector<SpanLine> m_spanLines;
+    struct SpanStep {
+        int line = 0;
+        double station = -901.0;
+        bool indexStation = false;  // a "DR" record's, else a structure's
+    };
+    // By reach key, the steps of the reach in file order: the stations of the structures that name
+    // it and will be stored, and the index stations of its "DR" records.
+    std::unordered_map<std::string, std::vector<SpanStep>> m_spanSteps;
+    // The reaches widened for the whole file already, and those whose widened record was refused.
+    std::set<int> m_reachesWidened;
+    std::set<int> m_reachesNotWidened;
     std::vector<FunctionCode> m_functionCodes;
     // The stage-damage functions the run's structures marked out of date.
     MarkedFunctionKeys m_markedFunctions;
     // The structures of the import's stream, read at the run's first reach store and kept as the
-    // run stores structures, so that its reach stores (one a structure whose reach is widened to
-    // hold it) do not each read the inventory; none before the first, or after a structure store
-    // that failed.
+    // run stores structures, so that its reach stores (each reach of a "DR" record, and each reach
+    // widened to hold the structures that name it) do not each read the inventory; none before the
+    // first, or after a structure store that failed.
     std::optional<DamageReachList::KnownStructurePlaces> m_places;
     std::unordered_map<int, std::size_t> m_placeOfStructure;  // index in m_places by structure id
     // Before a reach store: the structures' places known to the reach list.

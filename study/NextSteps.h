@@ -9,7 +9,11 @@
 //
 //     The stage-damage functions of plan Without, year 2030 are missing or out of date: run stagedmg MillCreek Without 2030 0 0 first; it replaces the stage-damage function of every damage reach and category of plan Without, year 2030, among them 2 that were typed, imported or converted and not computed ("Heights roads" first): ...
 //
-// Each reads the open study.
+// Each reads the open study. The lines are made by family, each in a file of its own beside this
+// one: functions wspget built and their shares (NextStepsWspget.cpp), stage-damage functions and
+// their shares (NextStepsStageDamage.cpp), expected and equivalent annual damage and the sets of
+// computations with and without uncertainty (NextStepsResults.cpp), and the sources of a reach's
+// stages (NextStepsStageSources.cpp); what they share is in NextStepsShared.h.
 
 #include "AggDamgFuncAssignManager.h"
 #include "LookupKey.h"
@@ -66,14 +70,25 @@ struct BuiltShare {
 // none otherwise.
 std::optional<BuiltShare> builtShareAt(bool frequency, std::string_view plan, std::string_view year,
                                        std::string_view stream, std::string_view reach);
-// How the user assigns such a share again once wspget has replaced it at its key: "to assign it
-// again, ..." without a closing full stop: wspget of the plan and year it was built for first,
-// where that is not the plan and year wspget runs for (runPlan, runYear) and the function is out
-// of date; then an ASSIGN record through econload, or Take Over in the kind's window. Where the
-// study no longer holds the reach it was built for, no wspget run builds it again, and the step
-// says there is nothing to assign again.
+// How the user assigns such a share again once wspget has replaced it at the key it is assigned at,
+// or the key it was built for has moved on, by one rule: where the study still holds the reach it
+// was built for and that key now holds a function of the kind that wspget built there from the
+// same profile set under another name (a reach or plan renamed, a code edited in nameCodes.txt),
+// or wspget will build one there under the name the codes nameCodes.txt holds now compose, the
+// step names it: "wspget now builds \"W30HAG\" for plan Without, year 2030, reach Hagg in its place
+// (the reach's code changed): to assign it again, assign \"W30HAG\" at ..."; where that key still
+// uses the share under the name wspget gives it, "to assign it again, assign \"W30GHY\" at ...".
+// wspget of the plan and year it was built for comes first where that function is out of date or
+// not built yet and that is not the plan and year wspget runs for (runPlan, runYear; empty where
+// no wspget run is named); where its name waits on a code nameCodes.txt lacks, the step names the
+// line of that run that will name it, or (`runDone`: wspget's own line after its run) the code to
+// add. The assignment is an ASSIGN record through econload, or Take Over in the kind's window where
+// its chooser offers the function. Where no such function exists and none will be built (the key
+// holds a function of the user's own, or none, or the study no longer holds the reach), no wspget
+// run builds it again, and the step says there is nothing to assign again. Without a closing full
+// stop.
 std::string builtShareAgainStep(StepAudience audience, std::string_view study, const BuiltShare& share,
-                                std::string_view runPlan, std::string_view runYear);
+                                std::string_view runPlan, std::string_view runYear, bool runDone = false);
 
 // The switches of the plan and year's stage-damage computation as EconPy.dbf holds them (stagedmg
 // and the window's computation store them before they compute); the defaults where it holds none.
@@ -200,8 +215,10 @@ std::optional<OutOfDateBuiltFunction> firstOutOfDateBuiltFunction(std::string_vi
 // it), then the stage-damage computation; first, where nameCodes.txt lacks the code of the plan,
 // the year or a reach, the lines to add to it; or, when the profiles give no such function at the
 // reach it was built for any more, a function of the user's own stored at the key the check met it
-// at; or, when the key wspget built it for uses another function now (so that wspget cannot store
-// it again under its name), another function for the key the check met it at. The reach it was
+// at; or, when the key wspget built it for uses another function now, the one wspget built there
+// under another name (a reach or plan renamed, a code edited: builtShareAgainStep's rule) to assign
+// at the key the check met it at, else (wspget cannot store it again under its name) another
+// function for that key. The reach it was
 // built for is the note's (the key's where the note keeps none). Where the study no longer holds
 // that reach, no wspget run builds it again: the line says so and names, for the key the check met
 // it at, the wspget run of the plan and year that builds a function there in its place, else a

@@ -116,3 +116,40 @@ std::string WspNameCodes::compose(std::string_view planName, std::string_view ye
     }
     return result;
 }
+
+std::string WspNameCodes::codeOf(Kind kind, std::string_view name) const
+{
+    const CodeEntry* entry = find(kind, name);
+    return entry ? entry->code : std::string();
+}
+
+std::string WspNameCodes::codeComposing(Kind kind, std::string_view planName, std::string_view yearName,
+                                        std::string_view reachName, std::string_view composed) const
+{
+    const std::string wanted = trimmedTrailingBlanks(std::string(composed));
+    const std::string_view names[kKindCount] = {planName, yearName, reachName};
+    // A code stands in the name as a run of its characters: each run of the name is tried, the
+    // shorter first, in the entry's place (or as a new entry), the longest code of the kind taken
+    // again over the entries as they then are.
+    for (std::size_t length = 1; length <= wanted.size(); ++length) {
+        for (std::size_t at = 0; at + length <= wanted.size(); ++at) {
+            const std::string code = wanted.substr(at, length);
+            if (code.front() == ' ' || code.back() == ' ') continue;
+            WspNameCodes tried = *this;
+            std::vector<CodeEntry>& entries = tried.m_entries[kind];
+            const std::string name = trimmedBlanks(names[kind]);
+            const auto it = std::find_if(entries.begin(), entries.end(), [&](const CodeEntry& entry) {
+                return !entry.code.empty() && equalNoCase(entry.name, name);
+            });
+            if (it != entries.end())
+                it->code = code;
+            else
+                entries.insert(entries.begin(), {name, code});
+            int longest = 0;
+            for (const CodeEntry& entry : entries) longest = std::max(longest, static_cast<int>(entry.code.size()));
+            tried.m_longest[kind] = longest;
+            if (trimmedTrailingBlanks(tried.compose(planName, yearName, reachName)) == wanted) return code;
+        }
+    }
+    return {};
+}

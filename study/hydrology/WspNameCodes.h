@@ -39,6 +39,14 @@ public:
     std::string compose(std::string_view planName, std::string_view yearName, std::string_view reachName) const;
     // Whether an entry of the kind gives the name a code (names compared without regard to case).
     bool hasCode(Kind kind, std::string_view name) const { return find(kind, name) != nullptr; }
+    // The code an entry of the kind gives the name; empty when none does.
+    std::string codeOf(Kind kind, std::string_view name) const;
+    // The code that, given to the name of the kind in place of the one these codes give it (or
+    // lack), makes compose give `composed` (trailing blanks aside) for the plan, year and reach, the
+    // other codes as they are: the code a generated name was built with. The shortest such code;
+    // empty when none does.
+    std::string codeComposing(Kind kind, std::string_view planName, std::string_view yearName,
+                              std::string_view reachName, std::string_view composed) const;
     // Whether wspget builds with these codes at all: their lengths add up to 1 to 32 characters.
     bool usable() const { return lengthSum() >= 1 && lengthSum() <= kMaxNameLength; }
 

@@ -24,6 +24,24 @@
 
 namespace console_test {
 
+// The demo with the structure B041 (of reach Middle) in a module "NewMod" of its own, assigned at the
+// Without plan's 2025 alone (the base module holds every other structure): B041 counts in the
+// Without plan's stage-damage functions of 2025 at Middle and in nothing else the study computes,
+// but the Levee plan, which has no levee at Middle, measures its project performance of 2025 there
+// against the Without plan's target stage. Empty when the demo has no such structure.
+inline std::string demoWithNewModule()
+{
+    std::string text = testsupport::readAll(demoFile());
+    const std::size_t line = text.find("\nB041\t");
+    if (line == std::string::npos) return {};
+    // The module is the structure's 29th field (Mod_Name).
+    std::size_t at = line + 1;
+    for (int field = 0; field < 28 && at != std::string::npos; ++field) at = text.find('\t', at) + 1;
+    if (at == std::string::npos || text[at] != '\t') return {};
+    text.insert(at, "NewMod");
+    return text + "\nSM_PLAN\tSM_YEAR\tSM_MODULE\nWithout\t2025\tNewMod\n";
+}
+
 class ComputedStudies : public InTempFolder {
 public:
     static void SetUpTestSuite() { s_kept = testsupport::makeTempFolder("zebcomputed"); }
@@ -101,6 +119,41 @@ public:
         const std::filesystem::path as = s_kept / ("computed" + std::to_string(s_computed.size()));
         replaceStudy(m_study, as / "BearCreek");
         s_computed[key] = as;
+    }
+
+    // The reports of a copy of the study as it stands computed again from scratch (stagedmg, eadrun
+    // and eqadrun of every plan and year, then tabout, which must end 0); the study is left as it
+    // stood.
+    std::map<std::string, std::string> reportsComputedAgain()
+    {
+        const std::filesystem::path aside = m_dir / "aside" / "BearCreek";
+        replaceStudy(m_study, aside);
+        computeEverything();
+        std::map<std::string, std::string> reports;
+        if (!HasFatalFailure()) {
+            EXPECT_EQ(program({"tabout", m_study}), 0) << printed;
+            reports = resultReports(m_study);
+        }
+        replaceStudy(aside, m_study);
+        return reports;
+    }
+
+    // After a store on the computed study: tabout names computations, no figure it shows current
+    // differs from the study computed again from scratch, and its lines followed as printed end at
+    // that study's reports.
+    void expectShownCurrentRightAndLinesLeadThere()
+    {
+        EXPECT_NE(program({"tabout", m_study}), 0) << printed;
+        const std::map<std::string, std::string> shown = resultReports(m_study);
+        const std::map<std::string, std::string> right = reportsComputedAgain();
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(figuresShownCurrentDiffering(shown, right), std::vector<std::string>{});
+        std::string followed;
+        EXPECT_EQ(followPrinted([this](const std::vector<std::string>& next) { return program(next); }, printed,
+                                m_study, {"tabout", m_study}, followed),
+                  0)
+            << followed << printed;
+        EXPECT_EQ(reportsDiffering(resultReports(m_study), right), std::vector<std::string>{}) << followed;
     }
 
     static inline std::filesystem::path s_kept;

@@ -25,46 +25,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace console_test;
 
-// The demo with the structure B041 in a module "NewMod" of its own, assigned to both plans in 2025
-// and to the Levee plan in 2075 (besides the base module, which holds every other structure). With
-// the module at the Without plan alone in 2025, the Levee plan's project performance at B041's
-// reach, measured against the Without plan's target stage there, stays shown current until eadrun
-// of the Without plan stores another target stage; that road is not this test's.
-std::string demoWithNewModule()
-{
-    std::string text = testsupport::readAll(demoFile());
-    const std::size_t line = text.find("\nB041\t");
-    if (line == std::string::npos) return {};
-    // The module is the structure's 29th field (Mod_Name).
-    std::size_t at = line + 1;
-    for (int field = 0; field < 28 && at != std::string::npos; ++field) at = text.find('\t', at) + 1;
-    if (at == std::string::npos || text[at] != '\t') return {};
-    text.insert(at, "NewMod");
-    return text + "\nSM_PLAN\tSM_YEAR\tSM_MODULE\nWithout\t2025\tNewMod\nLevee\t2025\tNewMod\nLevee\t2075\tNewMod\n";
-}
-
-class RecordDeleteMarks : public ComputedStudies {
-public:
-    // The reports of a copy of the study as it stands computed again from scratch; the study is
-    // left as it stood.
-    std::map<std::string, std::string> reportsComputedAgain()
-    {
-        const fs::path aside = m_dir / "aside" / "BearCreek";
-        replaceStudy(m_study, aside);
-        computeEverything();
-        std::map<std::string, std::string> reports;
-        if (!HasFatalFailure()) {
-            EXPECT_EQ(program({"tabout", m_study}), 0) << printed;
-            reports = resultReports(m_study);
-        }
-        replaceStudy(aside, m_study);
-        return reports;
-    }
-
-};
+class RecordDeleteMarks : public ComputedStudies {};
 
 // A record deleted as its editor deletes it, on the computed study made from the text.
 struct DeleteRoad {
@@ -109,16 +72,7 @@ TEST_F(RecordDeleteMarks, EveryFigureShownCurrentAfterTheDeleteIsTheStudyCompute
         if (HasFatalFailure()) return;
         withOpenStudy(m_study, road.deleteRecord);
         if (HasFatalFailure()) return;
-        EXPECT_NE(program({"tabout", m_study}), 0) << printed;
-        const std::map<std::string, std::string> shown = resultReports(m_study);
-        const std::map<std::string, std::string> right = reportsComputedAgain();
+        expectShownCurrentRightAndLinesLeadThere();
         if (HasFatalFailure()) return;
-        EXPECT_EQ(figuresShownCurrentDiffering(shown, right), std::vector<std::string>{});
-        std::string followed;
-        EXPECT_EQ(followPrinted([this](const std::vector<std::string>& next) { return program(next); }, printed,
-                                m_study, {"tabout", m_study}, followed),
-                  0)
-            << followed << printed;
-        EXPECT_EQ(reportsDiffering(resultReports(m_study), right), std::vector<std::string>{}) << followed;
     }
 }

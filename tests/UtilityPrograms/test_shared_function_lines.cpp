@@ -6,6 +6,9 @@
 
 #include "AggregateDamageFunction.h"
 #include "AggDamgFuncAssignManager.h"
+#include "DamageReach.h"
+#include "DamageReachList.h"
+#include "Plan.h"
 #include "PlanList.h"
 #include "EconloadDriver.h"
 #include "FreqFuncAssignManager.h"
@@ -21,8 +24,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
+#include <regex>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -83,7 +91,9 @@ protected:
     // The study made from the text and computed as the README computes it (expected annual damage
     // without uncertainty, which the lines do not depend on, and quick), the callable's steps
     // before the computations; kept in the suite's folder under the name and copied in (made once).
-    void computedStudy(const std::string& as, const std::string& text, const std::function<void()>& before = {})
+    // The plans are the first study's, the second of them named `secondPlan`.
+    void computedStudy(const std::string& as, const std::string& text, const std::function<void()>& before = {},
+                       const std::string& secondPlan = "Levee")
     {
         const fs::path kept = s_kept[as];
         if (!kept.empty()) {
@@ -99,12 +109,13 @@ protected:
         ASSERT_EQ(import(text), 0) << printed;
         if (before) before();
         if (HasFatalFailure()) return;
-        for (const char* plan : {"Without", "Levee"})
+        const std::vector<std::string> plans = {"Without", secondPlan};
+        for (const std::string& plan : plans)
             for (const char* year : {"2030", "2080"}) ASSERT_EQ(program({"stagedmg", m_study, plan, year}), 0) << log;
-        for (const char* plan : {"Without", "Levee"})
+        for (const std::string& plan : plans)
             for (const char* year : {"2030", "2080"})
                 ASSERT_EQ(program({"eadrun", m_study, plan, year, "0"}), 0) << log;
-        for (const char* plan : {"Without", "Levee"}) ASSERT_EQ(program({"eqadrun", m_study, plan}), 0) << log;
+        for (const std::string& plan : plans) ASSERT_EQ(program({"eqadrun", m_study, plan}), 0) << log;
         if (s_folder.empty()) s_folder = testsupport::makeTempFolder("zebshares");
         s_kept[as] = s_folder / as;
         copyStudy(m_dir, s_folder / as);
@@ -168,6 +179,88 @@ protected:
                          kStream + "\t" + at.reach + "\tASSIGN\n"),
                   0)
             << printed;
+    }
+
+    // What the text asks the user to do before its commands, done as printed: a line nameCodes.txt
+    // lacks ("add the line \"REACH,Hagg,GHY\" to FILE (wspget reads it ...") written into that file,
+    // `ownCode` in place of its code where one is given; a function to assign again, by wspget's
+    // "Replaced" line or by the line of a key whose function wspget built for another key,
+    // assigned by the record the step names, its commands before the assignment followed first.
+    // True when something was done.
+    bool actOn(const std::string& text, const std::string& ownCode, std::string& road, int depth)
+    {
+        bool acted = false;
+        static const std::regex added(
+            "add the lines? ((?:\"[^\"]*\"(?:, | and )?)+) to (\\S+?)(?: \\(wspget reads it|, which keeps)");
+        for (std::sregex_iterator m(text.begin(), text.end(), added), end; m != end; ++m) {
+            const std::string lines = (*m)[1], path = (*m)[2];
+            static const std::regex quoted("\"([^\"]*)\"");
+            for (std::sregex_iterator q(lines.begin(), lines.end(), quoted); q != end; ++q) {
+                std::string line = (*q)[1];
+                const std::size_t comma = line.rfind(',');
+                if (!ownCode.empty()) line = line.substr(0, comma + 1) + ownCode;
+                EXPECT_NE(line.substr(comma + 1), "CODE") << text;
+                const std::string held = testsupport::readAll(path);
+                if (held.find(line + "\n") != std::string::npos) continue;
+                testsupport::writeFile(path, held + line + "\n");
+                road += "(" + line + " added to nameCodes.txt)\n";
+                acted = true;
+            }
+        }
+        static const std::regex assignment(
+            "^(.*?)assign \"([^\"]+)\" at plan ([^,]+), year ([^,]+), reach ([^(]+?) \\(a (Freq_Name|Rate_Name) "
+            "record that names it with plan [^,]+, year [^,]+, stream ([^,]+), reach");
+        const std::string again = "to assign it again, ";
+        for (std::size_t begin = 0; begin < text.size();) {
+            const std::size_t end = std::min(text.find('\n', begin), text.size());
+            const std::string line = text.substr(begin, end - begin);
+            begin = end + 1;
+            if (line.rfind("Replaced the ", 0) != 0 && line.find(" was built by wspget for ") == std::string::npos)
+                continue;
+            for (std::size_t at = line.find(again); at != std::string::npos; at = line.find(again, at + 1)) {
+                const std::string step = line.substr(at + again.size());
+                std::smatch m;
+                if (!std::regex_search(step, m, assignment)) continue;
+                for (const std::vector<std::string>& command : commandsNamed(m[1], m_study))
+                    EXPECT_EQ(followActing(command, ownCode, road, depth + 1), 0) << commandLine(command);
+                const std::string record = m[6] == "Freq_Name" ? "Freq_Name\tPlan\tYear\tStream\tReach\tYrs\n"
+                                                               : "Rate_Name\tPlan\tYear\tStream\tReach\tErrType\n";
+                road += "(" + std::string(m[2]) + " assigned at " + std::string(m[3]) + " " + std::string(m[4]) + " " +
+                        std::string(m[5]) + ")\n";
+                EXPECT_EQ(import(record + std::string(m[2]) + "\t" + std::string(m[3]) + "\t" + std::string(m[4]) +
+                                 "\t" + std::string(m[7]) + "\t" + std::string(m[5]) + "\tASSIGN\n"),
+                          0)
+                    << printed;
+                acted = true;
+            }
+        }
+        return acted;
+    }
+    // The command run as printed, what its lines ask done (actOn); where it ends other than 0, the
+    // commands its lines name followed the same way, then the command run again, until it ends 0
+    // (or nothing new is named or done). Every command run is added to the road.
+    int followActing(const std::vector<std::string>& command, const std::string& ownCode, std::string& road,
+                     int depth = 0)
+    {
+        const auto run = [&](std::string& out) {
+            road += commandLine(command) + "\n";
+            const int rc = program(command);
+            out = printed;
+            const bool acted = actOn(out, ownCode, road, depth);
+            printed = out;
+            return std::make_pair(rc, acted);
+        };
+        std::string out;
+        auto [rc, acted] = run(out);
+        for (int again = 0; rc != 0 && again < 4 && depth < 5; ++again) {
+            std::vector<std::vector<std::string>> named = commandsNamed(out, m_study);
+            named.erase(std::remove(named.begin(), named.end(), command), named.end());
+            if (named.empty() && !acted) break;
+            for (const std::vector<std::string>& next : named)
+                if (const int nextRc = followActing(next, ownCode, road, depth + 1); nextRc != 0) return nextRc;
+            std::tie(rc, acted) = run(out);
+        }
+        return rc;
     }
 
     static inline fs::path s_folder;
@@ -552,6 +645,191 @@ TEST_F(SharedFunctionLines, AShareOfABuiltFunctionIsNamedWhereWspgetReplacesItAn
     followTabout();
     if (HasFatalFailure()) return;
     EXPECT_EQ(reportsDiffering(resultReports(m_dir / kStudy), entered), std::vector<std::string>{}) << log;
+}
+
+// The text with every `from` in it replaced by `to`.
+std::string everyReplaced(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The profile set's row at the index station of the lower reach, its flows and stages raised: the
+// functions wspget builds for the lower reach then differ from those it builds for the upper one.
+const std::string kLowerRowFrom =
+    "2000\t102\t104.00\t104.67\t105.11\t105.66\t106.06\t106.47\t107.00\t107.40\t1000\t1620\t2090\t2740\t3260\t3820\t4600"
+    "\t5240";
+const std::string kLowerRowTo =
+    "2000\t102\t104.50\t105.17\t105.61\t106.16\t106.56\t106.97\t107.50\t107.90\t1200\t1940\t2500\t3290\t3910\t4580\t5520"
+    "\t6290";
+
+// A frequency function wspget built for the lower reach, shared at the upper reach of its plan and
+// year or at the Without plan's key of the lower reach (built for the Levee plan); then the reach or
+// the plan it was built for renamed as the window program renames it, or its code edited in
+// nameCodes.txt, and the profile set changed. Followed from tabout only by what the programs print
+// (a line nameCodes.txt lacks added as printed, or with a code of the user's own in place of the
+// one printed; a share assigned again by the name and at the key its line gives), every road ends
+// at the reports of the study entered right (the new names from the start, the share assigned,
+// computed from scratch): no line says there is nothing to assign again or that wspget cannot build
+// it again, and the 87 line for a missing code names the code that keeps the share.
+TEST_F(SharedFunctionLines, AShareOfABuiltFunctionFollowsItsKeyThroughANewName)
+{
+    enum Change { RenameReach, RenamePlan, EditCodes };
+    const std::string codes = "PLAN,Without,W\nPLAN,Levee,L\nYEAR,2030,30\nREACH,Lower,LO\nREACH,Upper,UP\n";
+    const std::string file = (m_dir / "nameCodes.txt").string();
+    const std::string read = " (wspget reads it from the working folder, else from beside the study file)";
+    const struct Case {
+        const char* what;
+        std::string builtFor;  // the plan wspget built the lower reach's function for (year 2030)
+        Key at;                // where the user shared it
+        Change change;
+        std::string from, to;  // the name renamed, or the code line edited
+        std::string ownCode;   // in place of the code a line prints; empty: as printed
+        std::string codesRight;  // nameCodes.txt of the study entered right
+        std::string told;        // a line of the road says
+        bool wspgetFirst = false;  // the road begins with wspget of the plan, not tabout
+    } cases[] = {
+        {"the reach renamed, its code kept", "Without", {"Without", "2030", "Upper", ""}, RenameReach, "Lower",
+         "Bottom", "", everyReplaced(codes, "Lower", "Bottom"),
+         "nameCodes.txt has no code for reach Bottom, and wspget stores no function where a code is missing: add the "
+         "line \"REACH,Bottom,LO\" to " + file + read + " to keep the names its functions have (\"W30LO\") and their "
+         "shares, or a code of your own in place of LO, which gives them new names: the lines then name the new "
+         "function to assign at reach Upper; the longest plan, year and reach codes together 32 characters at most. "},
+        {"the reach renamed, a code of its own", "Without", {"Without", "2030", "Upper", ""}, RenameReach, "Lower",
+         "Bottom", "BO", everyReplaced(codes, "Lower,LO", "Bottom,BO"),
+         "the reach now uses the one built from its own profiles; wspget now builds \"W30BO\" for plan Without, year "
+         "2030, reach Bottom in its place (the reach's code changed): to assign it again, assign \"W30BO\" at plan "
+         "Without, year 2030, reach Upper (a Freq_Name record that names it with plan Without, year 2030, stream Mill "
+         "Creek, reach Upper and ASSIGN as its Yrs, imported with econload MillCreek 1 FILE, or Take Over in "
+         "Hydrology > Exceedance Probability Functions in the window program)."},
+        {"the reach renamed, wspget run before its code is added", "Without", {"Without", "2030", "Upper", ""},
+         RenameReach, "Lower", "Bottom", "", everyReplaced(codes, "Lower", "Bottom"),
+         "which wspget built for plan Without, year 2030, reach Bottom and which was assigned here by you: the reach "
+         "now uses the one built from its own profiles; nameCodes.txt has no code for reach Bottom, and wspget builds "
+         "it again only with one: to assign it again, add the line \"REACH,Bottom,LO\" to " + file + ", which keeps "
+         "the name \"W30LO\", run wspget MillCreek Without 2030, then assign \"W30LO\" at plan Without, year 2030, "
+         "reach Upper (",
+         true},
+        {"the reach's code edited", "Without", {"Without", "2030", "Upper", ""}, EditCodes, "REACH,Lower,LO",
+         "REACH,Lower,LW", "", everyReplaced(codes, "Lower,LO", "Lower,LW"),
+         "it also replaces one that wspget built for another reach and that was assigned there by you: the frequency "
+         "function \"W30LO\" at reach Upper, built for plan Without, year 2030, reach Lower: wspget now builds "
+         "\"W30LW\" for plan Without, year 2030, reach Lower in its place (the reach's code changed): to assign it "
+         "again, assign \"W30LW\" at plan Without, year 2030, reach Upper ("},
+        {"the plan renamed, its code kept", "Levee", {"Without", "2030", "Lower", ""}, RenamePlan, "Levee", "Wall", "",
+         everyReplaced(codes, "Levee", "Wall"),
+         "add the line \"PLAN,Wall,L\" to " + file + read + " to keep the names its functions have (\"L30LO\") and "
+         "their shares, or a code of your own in place of L, which gives them new names: the lines then name the new "
+         "function to assign at plan Without, year 2030, reach Lower; "},
+        {"the plan renamed, a code of its own", "Levee", {"Without", "2030", "Lower", ""}, RenamePlan, "Levee", "Wall",
+         "A", everyReplaced(codes, "Levee,L", "Wall,A"),
+         "The frequency function \"L30LO\" of plan Without, year 2030, reach Lower was built by wspget for plan Wall, "
+         "year 2030, reach Lower, which uses another function now: wspget now builds \"A30LO\" for plan Wall, year "
+         "2030, reach Lower in its place (the plan's code changed): to assign it again, assign \"A30LO\" at plan "
+         "Without, year 2030, reach Lower (a Freq_Name record that names it with plan Without, year 2030, stream Mill "
+         "Creek, reach Lower and ASSIGN as its Yrs, imported with econload MillCreek 1 FILE, or Take Over in "
+         "Hydrology > Exceedance Probability Functions in the window program), then run stagedmg MillCreek Without "
+         "2030 1 0"},
+        {"the plan's code edited", "Levee", {"Without", "2030", "Lower", ""}, EditCodes, "PLAN,Levee,L",
+         "PLAN,Levee,A", "", everyReplaced(codes, "Levee,L", "Levee,A"),
+         "The frequency function \"L30LO\" of plan Without, year 2030, reach Lower was built by wspget for plan Levee, "
+         "year 2030, reach Lower: wspget now builds \"A30LO\" for plan Levee, year 2030, reach Lower in its place (the "
+         "plan's code changed): to assign it again, run wspget MillCreek Levee 2030 first (\"A30LO\" is not built "
+         "yet), then assign \"A30LO\" at plan Without, year 2030, reach Lower ("},
+    };
+
+    // The study of the text with nameCodes.txt, wspget's functions of the plan's 2030 and the
+    // function of the reach shared at the key, computed; `as` names it in the suite's folder.
+    const auto builtAndShared = [&](const std::string& as, const std::string& text, const std::string& codeText,
+                                    const std::string& plan, const std::string& reach, const Key& at) {
+        testsupport::writeFile(m_dir / "nameCodes.txt", codeText);
+        computedStudy(as, text, [&] {
+            ASSERT_EQ(program({"wspget", m_study, plan, "2030"}), 0) << log;
+            std::string built;
+            withOpenStudy(m_study, [&](Study& study) {
+                FrequencyFunction function;
+                ASSERT_EQ(study.mp_theFreqFuncAssignedManager->readAssignedByNames(function, plan, "2030", kStream,
+                                                                                    reach, ""),
+                          0);
+                built = trimmedTrailingBlanks(function.getName());
+            });
+            assignFrequency(built, at);
+        }, plan == "Without" ? "Levee" : plan);
+    };
+
+    const std::string first = testsupport::readAll(firstStudyFile());
+    const std::string changed = everyReplaced(first, kLowerRowFrom, kLowerRowTo);
+    ASSERT_NE(changed, first);
+    const std::size_t profilesFrom = changed.find("WSP_Name\tDescription");
+    const std::string profiles = changed.substr(profilesFrom, changed.find("WSP_Name\tPlan") - profilesFrom);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Entered right: the new names from the start, in the text's name fields.
+        std::string right = changed;
+        if (c.change == RenameReach)
+            right = everyReplaced(everyReplaced(right, "\t" + c.from + "\t", "\t" + c.to + "\t"), "\n" + c.from + "\t",
+                                  "\n" + c.to + "\t");
+        if (c.change == RenamePlan)
+            right = everyReplaced(everyReplaced(right, "\t" + c.from + "\t", "\t" + c.to + "\t"), "\n" + c.from + "\t",
+                                  "\n" + c.to + "\t");
+        Key at = c.at;
+        const std::string plan = c.change == RenamePlan ? c.to : c.builtFor;
+        if (c.change == RenameReach && at.reach == c.from) at.reach = c.to;
+        log.clear();
+        builtAndShared(std::string("right ") + c.what, right, c.codesRight, plan,
+                       c.change == RenameReach ? c.to : std::string("Lower"), at);
+        if (HasFatalFailure()) return;
+        followTabout();
+        if (HasFatalFailure()) return;
+        const std::map<std::string, std::string> entered = resultReports(m_dir / kStudy);
+        ASSERT_GE(entered.size(), 5u);
+
+        // The study computed with the old names, then the change as the window program stores it,
+        // or as the user edits nameCodes.txt, then the profile set stored again.
+        log.clear();
+        builtAndShared("old names " + c.builtFor + " shared at " + c.at.plan + " " + c.at.reach, first, codes,
+                       c.builtFor, "Lower", c.at);
+        if (HasFatalFailure()) return;
+        if (c.change == EditCodes) {
+            testsupport::writeFile(m_dir / "nameCodes.txt", everyReplaced(codes, c.from, c.to));
+        } else {
+            withOpenStudy(m_study, [&](Study& study) {
+                if (c.change == RenameReach) {
+                    DamageReach reach;
+                    ASSERT_EQ(study.mp_damageReachList->readByName(c.from, reach), 0);
+                    ASSERT_EQ(reach.setName(c.to), 0);
+                    ASSERT_EQ(study.mp_damageReachList->replace(reach), 0);
+                } else {
+                    int recordNo = -1;
+                    ASSERT_EQ(study.mp_planList->findRecordByName(c.from, recordNo), 0);
+                    Plan renamed;
+                    ASSERT_EQ(study.mp_planList->readObjectAt(recordNo, renamed), 0);
+                    ASSERT_EQ(renamed.setName(c.to), 0);
+                    ASSERT_EQ(study.mp_planList->replaceObjectAt(recordNo, renamed), 0);
+                }
+            });
+            // Renamed alone, nothing is out of date.
+            ASSERT_EQ(program({"tabout", m_study}), 0) << log;
+        }
+        ASSERT_EQ(import(profiles), 0) << printed;
+
+        log.clear();
+        std::string road;
+        // Each road followed to its end, whatever an earlier step ended with.
+        if (c.wspgetFirst) {
+            EXPECT_EQ(followActing({"wspget", m_study, c.builtFor, "2030"}, c.ownCode, road), 0) << road << log;
+        }
+        EXPECT_EQ(followActing({"tabout", m_study}, c.ownCode, road), 0) << road << log;
+        EXPECT_NE(log.find(c.told), std::string::npos) << log;
+        EXPECT_EQ(log.find("nothing to assign again"), std::string::npos) << log;
+        EXPECT_EQ(log.find("wspget cannot build"), std::string::npos) << log;
+        // A line for a missing code does not ask to assign the old function again.
+        const std::string missing = lineHolding(log, " has no code for ");
+        EXPECT_EQ(missing.find("to assign it again, assign \""), std::string::npos) << missing;
+        EXPECT_EQ(reportsDiffering(resultReports(m_dir / kStudy), entered), std::vector<std::string>{})
+            << road << log;
+    }
 }
 
 }  // namespace

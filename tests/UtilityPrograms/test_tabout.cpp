@@ -1,6 +1,7 @@
 // tabout: the stored results of a study written as tab-separated report files, run in this
 // process (to read what it prints) and as the program itself (for its exit status).
 
+#include "NextSteps.h"
 #include "Process.h"
 #include "StatusCodes.h"
 #include "TaboutDriver.h"
@@ -177,6 +178,31 @@ TEST_F(TaboutTest, MissingWithoutProjectResultsLeaveTheReducedReportsOutAndFailT
     // A plan without results for a reach: its cell is missing.
     EXPECT_NE(report("EadByPlansAndYears").find("Levee\tLevee along the creek\t330\t***\t"), std::string::npos);
     EXPECT_NE(printed.find("Report EadReducedByPlans not written: Damage reduced reports require"), std::string::npos);
+    // The Levee plan's target stage at a reach without a levee is measured against the Without
+    // plan's result there, which is missing: its rows are shown out of date with their stored
+    // figures, and the line names the Without plan's computation of each such year (with the
+    // options of the results measured against it) in place of the Levee plan's.
+    const std::string performance = "\t0.015\t0.02\t0.1\t0.3\t0.5\t0.99\t0.9\t0.8\t0.7\t0.6\t0.5";
+    std::string missing;
+    for (int k = 0; k < 12; ++k) missing += "\t***";
+    const std::vector<std::string> byYear = lines(report("ProjectPerformance_2000"));
+    ASSERT_GE(byYear.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(byYear.end() - 6, byYear.end()),
+              (std::vector<std::string>{"Without\tCreek\tBeta\tBeta reach" + missing,
+                                        "\t\tAlpha\tAlpha reach" + missing,
+                                        "\tRiver\tGamma\tGamma reach" + missing,
+                                        "+Levee\tCreek\tBeta\tBeta reach\t102" + performance,
+                                        "+\t\tAlpha\tAlpha reach\t101" + performance,
+                                        "+\tRiver\tGamma\tGamma reach\t103" + performance}));
+    // The Levee plan's equivalent results, computed before its 2050 result at Alpha was stored, are
+    // out of date too.
+    const std::string study = commandLine({studyFolder.string()});
+    EXPECT_NE(printed.find("Reports holding results that are out of date (rows marked \"+\"): EquivDamageByCats&Plans, "
+                           "ProjectPerformance, EquivDamageByCats&Reaches. Compute them again, in this order: eadrun " +
+                           study + " Without 2000 1; eadrun " + study + " Without 2050 1; eqadrun " + study +
+                           " Levee.\n"),
+              std::string::npos)
+        << printed;
 
     // Every report: the "All" files of the reduced reports get no section, and none is left
     // behind empty.

@@ -21,6 +21,7 @@
 #include "Study.h"
 #include "Wsp.h"
 #include "WspAssignManager.h"
+#include "WspNameCodes.h"
 #include "Year.h"
 #include "YearList.h"
 #include "Process.h"
@@ -109,6 +110,47 @@ TEST(WspgetNameCodes, ALineBeforeAnyKindChangesNothing)
     builder.readNameCodes(file);
     EXPECT_EQ(builder.getCodeLengthSum(), 0);
     EXPECT_EQ(builder.composeFunctionName("Without", "", ""), "");
+}
+
+// The code a generated name was built with: the one code of the kind that, in place of the code
+// the file gives its name (or lacks), composes the name with the other codes as they are, padding
+// taken again over every code of the kind; none where no code does.
+TEST(WspgetNameCodes, TheCodeANameWasBuiltWithIsFoundInItsPlace)
+{
+    WspNameCodes codes;
+    std::istringstream file("PLAN,Without,W\nPLAN,Alt1,A1\nYEAR,1999,99\nREACH,Reach A,RA\nREACH,Reach B,R\n");
+    codes.read(file);
+    const struct {
+        WspNameCodes::Kind kind;
+        const char* plan;
+        const char* reach;  // year 1999
+        const char* name;
+        const char* code;
+    } cases[] = {
+        // A reach renamed: its old code, padded or not.
+        {WspNameCodes::kReach, "Without", "Reach C", "W 99RC", "RC"},
+        {WspNameCodes::kReach, "Without", "Reach C", "W 99R", "R"},
+        // A code edited: the one it had.
+        {WspNameCodes::kReach, "Without", "Reach A", "W 99RB", "RB"},
+        // A plan renamed, the plan codes padded to two characters as they were.
+        {WspNameCodes::kPlan, "Alt 2", "Reach A", "B 99RA", "B"},
+        {WspNameCodes::kPlan, "Alt 2", "Reach A", "B299RA", "B2"},
+        // A longer code pads the others: the plan's code padded to three.
+        {WspNameCodes::kPlan, "Alt 2", "Reach A", "B2X99RA", "B2X"},
+        // Built before "A1" padded the plan codes to two: no code alone composes it now.
+        {WspNameCodes::kPlan, "Alt 2", "Reach A", "B99RA", ""},
+        // The other codes do not compose it.
+        {WspNameCodes::kReach, "Without", "Reach C", "A199RC", ""},
+        {WspNameCodes::kReach, "Without", "Reach C", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(codes.codeComposing(c.kind, c.plan, "1999", c.reach, c.name), c.code);
+    }
+    // The codes themselves are not changed by the search.
+    EXPECT_EQ(codes.compose("Without", "1999", "Reach A"), "W 99RA");
+    EXPECT_EQ(codes.codeOf(WspNameCodes::kPlan, "alt1"), "A1");
+    EXPECT_EQ(codes.codeOf(WspNameCodes::kPlan, "Alt 2"), "");
 }
 
 // ---- The program ---------------------------------------------------------------------------

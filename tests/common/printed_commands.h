@@ -1,8 +1,9 @@
 #pragma once
 // The commands a program's line names, read back as a user reads them to type them: each begins
-// with the program's word and runs to the word "first" or to a word that ends the clause (one
-// ending in ";", "," or "."); a word in double quotes is one argument, quotes taken off. The roads
-// the lines give are then followed as printed, not as the test would type them.
+// with the program's word and runs to the word "first", to a word that ends the clause (one
+// ending in ";", "," or ".") or to a bracket that says what it does; a word in double quotes is
+// one argument, quotes taken off. The roads the lines give are then followed as printed, not as
+// the test would type them.
 
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ inline std::vector<std::vector<std::string>> printedCommands(const std::string& 
                     ended = true;
                     ++i;
                 }
+            } else if (text[i] == '(') {
+                // A bracket after the command says what it does.
+                break;
             } else {
                 const std::size_t end = text.find_first_of(" \n", i);
                 word = text.substr(i, end == std::string::npos ? std::string::npos : end - i);

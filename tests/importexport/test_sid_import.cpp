@@ -24,7 +24,10 @@
 #include "StructureModuleData.h"
 #include "UncertainPairedData.h"
 
+#include "dbf_records.h"
 #include "import_study_fixture.h"
+#include "inventory_by_group.h"
+#include "killed_at_write.h"
 #include "refused_writes.h"
 #include "test_wsp_import_study.h"
 
@@ -34,6 +37,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -703,6 +707,222 @@ TEST_F(SidImportMarksTest, AnImportCutShortAtAStructuresWriteLeavesItsFunctionsO
         EXPECT_FALSE(readStructure("S1", s1));
         EXPECT_EQ(outOfDate(), std::set<std::string>{"R1"}) << out;
     }
+}
+
+// ---- Widening the reaches the structures name -----------------------------------------------
+
+// The study of SidImportMarksTest with two more reaches of Creek: R4 with no stations, R5 none
+// (a "DR" record of the file adds it). The reach and structure records an import stores are read
+// from the table files, the study closed.
+class SidImportWideningTest : public SidImportMarksTest {
+protected:
+    void SetUp() override
+    {
+        SidImportMarksTest::SetUp();
+        if (HasFatalFailure()) return;
+        addReach("Creek", "R4", -901.0, -901.0, -901.0);
+    }
+
+    void closeStudy()
+    {
+        int closed = -1;
+        ImportStudy::quiet([&] { closed = study->close(); });
+        EXPECT_EQ(closed, 0);
+        setStudy(nullptr);
+        study.reset();
+    }
+    void openStudy()
+    {
+        study = std::make_unique<Study>();
+        setStudy(study.get());
+        int opened = -1;
+        ImportStudy::quiet([&] { opened = study->openAt(folder, (root / "Creek.sty").string()); });
+        ASSERT_EQ(opened, 0);
+    }
+    // The study folder replaced by a copy of the one given, and opened.
+    void studyAsIn(const fs::path& from)
+    {
+        if (study) closeStudy();
+        fs::remove_all(folder);
+        fs::copy(from, folder, fs::copy_options::recursive);
+        openStudy();
+    }
+    // The study as it stands copied into root/name (closed for the copy).
+    fs::path keptAs(const std::string& name)
+    {
+        closeStudy();
+        const fs::path kept = root / name;
+        fs::copy(folder, kept, fs::copy_options::recursive);
+        openStudy();
+        return kept;
+    }
+
+    struct Stored {
+        std::vector<testsupport::DbfRecord> reaches;
+        std::vector<testsupport::DbfRecord> structures;
+    };
+    Stored stored()
+    {
+        closeStudy();
+        Stored tables{testsupport::tableRecords(fs::path(folder) / (std::string(DamageReachList::kTableName) + ".dbf")),
+                      testsupport::tableRecords(fs::path(folder) / "STRUCT.dbf")};
+        openStudy();
+        return tables;
+    }
+
+    // The file imported a reach or a structure at a time (testsupport::inventoryByGroup), as the
+    // import stored it structure by structure; the answer of the first run that did not end 0.
+    int importByGroup(const std::string& text)
+    {
+        int first = 0;
+        for (const std::string& group : testsupport::inventoryByGroup(text))
+            if (const int rc = importFile(group); rc != 0 && first == 0) first = rc;
+        return first;
+    }
+
+    double station(const std::string& reach, int which)
+    {
+        DamageReach stored;
+        return readReach("Creek", reach, stored) ? stored.getStation(which) : -1.0;
+    }
+    std::vector<double> stations(const std::string& reach)
+    {
+        return {station(reach, DamageReach::kBeginning), station(reach, DamageReach::kIndex),
+                station(reach, DamageReach::kEnding)};
+    }
+
+    static std::string reachLine(const std::string& name, const std::string& index)
+    {
+        return Columns("DR").put(3, name).put(73, index).str() + "\n";
+    }
+
+    // What the comparison with the import a group at a time leaves out: the date of a store, the
+    // reach a structure was counted in when it was stored, and the sort key, which one run gives
+    // each new structure after its first as that one's (each import by group is a run of its own).
+    static inline const std::set<std::string> kStoreDetails = {"DATE", "ID_IA_CALC", "SORT_KEY"};
+};
+
+// In station order, with the reaches named in turn: R1 widened at both ends, R2 below its beginning,
+// R4 given its index station by a "DR" record after the first structure that names it (without a
+// station) and widened beyond it, R5 named before the file adds it (that structure widens nothing)
+// and then in lower case. Each reach is stored at the span the import structure by structure gives
+// it, and so is every structure, but for the reach it was counted in when it was stored; the
+// stage-damage functions of the reaches whose structures moved are out of date, and only those:
+// S4 counts in R1 from its store on, never in R3.
+TEST_F(SidImportWideningTest, EachReachTakesTheSpanTheImportStructureByStructureGivesIt)
+{
+    const std::string text = occupancyLine() + structureLines("S1", "150") + structureLines("S3", "260") +
+                             structureLines("T1", "", "R4") + reachLine("R4", "500") + structureLines("S4", "310") +
+                             structureLines("T2", "520", "R4") + structureLines("U1", "580", "R5") +
+                             reachLine("R5", "610") + structureLines("U2", "650", "R5") +
+                             structureLines("U3", "590", "r5") + structureLines("S5", "90") +
+                             structureLines("S6", "180", "R2");
+    const fs::path before = keptAs("before");
+    ASSERT_EQ(importFile(text), 0) << output();
+    const struct {
+        const char* reach;
+        std::vector<double> stations;  // beginning, index, ending
+    } spans[] = {
+        {"R1", {90.0, 150.0, 310.0}},   {"R2", {180.0, 250.0, 299.0}},   {"R3", {300.0, 350.0, 399.0}},
+        {"R4", {499.9999, 500.0, 520.0}}, {"R5", {590.0, 610.0, 650.0}},
+    };
+    for (const auto& span : spans) EXPECT_EQ(stations(span.reach), span.stations) << span.reach;
+    EXPECT_EQ(outOfDate(), (std::set<std::string>{"R1", "R2"})) << output();
+    const Stored whole = stored();
+
+    studyAsIn(before);
+    ASSERT_EQ(importByGroup(text), 0) << output();
+    const Stored byGroup = stored();
+    EXPECT_EQ(testsupport::recordsDiffering(whole.reaches, byGroup.reaches, kStoreDetails), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::recordsDiffering(whole.structures, byGroup.structures, kStoreDetails),
+              std::vector<std::string>{});
+    EXPECT_EQ(whole.structures.size(), 11u);
+}
+
+// The reach table refuses every write: each reach the structures widen is told once, however many
+// of its structures lie beyond it, the structures are stored into the reaches as they stand, and
+// the run fails counting one record a reach.
+TEST_F(SidImportWideningTest, AReachWhoseWidenedRecordIsRefusedIsToldOnceAndItsStructuresAreStored)
+{
+    const std::string text = occupancyLine() + structureLines("S1", "210") + structureLines("S3", "260") +
+                             structureLines("S6", "180", "R2") + structureLines("S4", "310") +
+                             structureLines("S7", "170", "R2");
+    // The occupancy type is there before, so that each import by group stores no more than the file's
+    // reach and structure.
+    ASSERT_EQ(importFile(occupancyLine()), 0);
+    const fs::path before = keptAs("before");
+    const Stored reachesBefore = stored();
+    const auto importRefused = [&](const std::function<int()>& import) {
+        const testsupport::OpenFileWritesRefused refused(fs::path(folder) +=
+                                                         "/" + std::string(DamageReachList::kTableName) + ".dbf");
+        EXPECT_TRUE(refused.active());
+        return import();
+    };
+
+    EXPECT_EQ(importRefused([&] { return importFile(text); }), kStatusRecordIncomplete);
+    const std::string out = output();
+    const std::string told = "Failure to replace the reach record  to the database\n";
+    int tellings = 0;
+    for (std::size_t at = out.find(told); at != std::string::npos; at = out.find(told, at + 1)) ++tellings;
+    EXPECT_EQ(tellings, 2) << out;
+    EXPECT_NE(out.find("\nThe SID data were imported in part: 2 records were not stored in the data base.\n"),
+              std::string::npos)
+        << out;
+    for (const char* name : {"S1", "S3", "S4", "S6", "S7"})
+        EXPECT_NE(out.find("Structure " + std::string(name) + " Appended to file.\n"), std::string::npos)
+            << name << "\n" << out;
+    const Stored whole = stored();
+    EXPECT_EQ(testsupport::recordsDiffering(whole.reaches, reachesBefore.reaches, {}), std::vector<std::string>{});
+
+    studyAsIn(before);
+    EXPECT_EQ(importRefused([&] { return importByGroup(text); }), kStatusRecordIncomplete);
+    const Stored byGroup = stored();
+    EXPECT_EQ(testsupport::recordsDiffering(whole.structures, byGroup.structures, {"DATE", "SORT_KEY"}),
+              std::vector<std::string>{});
+    EXPECT_EQ(whole.structures.size(), 6u);
+}
+
+// Killed at any write, the import leaves R1 at its span before the import or at the span the
+// whole file gives it, the latter from before its first structure's store on, with the function of
+// R1 out of date.
+TEST_F(SidImportWideningTest, KilledAtAnyWriteTheImportLeavesAReachAtItsOldSpanOrItsWholeOne)
+{
+    writeFile(root / "inventory.sid",
+              occupancyLine() + structureLines("S1", "150") + structureLines("S3", "260") + structureLines("S4", "310"));
+    const fs::path made = keptAs("made");
+    closeStudy();
+    const int writes = testsupport::forEachKillPoint(
+        [&] {
+            fs::remove_all(folder);
+            fs::copy(made, folder, fs::copy_options::recursive);
+        },
+        [&] {
+            if (!importtest::openStudyInChild(root, "Creek")) return false;
+            SidImport import;
+            static_cast<void>(import.import((root / "inventory.sid").string(), "Creek", "North"));
+            return true;
+        },
+        [&](int n) {
+            SCOPED_TRACE("killed at write " + std::to_string(n));
+            openStudy();
+            if (HasFatalFailure()) return;
+            const std::vector<double> span = stations("R1");
+            const bool whole = span == std::vector<double>{100.0, 150.0, 310.0};
+            EXPECT_TRUE(whole || span == (std::vector<double>{100.0, 150.0, 199.0}))
+                << span[0] << " " << span[1] << " " << span[2];
+            Structure structure;
+            for (const char* name : {"S1", "S3", "S4"}) {
+                if (readStructure(name, structure)) {
+                    EXPECT_TRUE(whole) << name << " is stored";
+                }
+            }
+            if (whole) {
+                EXPECT_EQ(outOfDate().count("R1"), 1u);
+            }
+            closeStudy();
+        });
+    EXPECT_GT(writes, 0);
+    openStudy();
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "Year.h"
 #include "YearList.h"
 
+#include "fixed_columns.h"
 #include "test_folders.h"
 
 #include <gtest/gtest.h>
@@ -31,26 +32,9 @@ namespace importtest {
 
 namespace fs = std::filesystem;
 
+using testsupport::Columns;
 using testsupport::readAll;
-
 using testsupport::writeFile;
-
-// A line of fixed columns: put(column, text) writes the text from that column (counted from 1).
-class Columns {
-public:
-    explicit Columns(std::string_view code) : m_line(std::string(code)) {}
-    Columns& put(int column, std::string_view text)
-    {
-        const auto at = static_cast<std::size_t>(column - 1);
-        if (m_line.size() < at + text.size()) m_line.resize(at + text.size(), ' ');
-        m_line.replace(at, text.size(), text);
-        return *this;
-    }
-    const std::string& str() const { return m_line; }
-
-private:
-    std::string m_line;
-};
 
 class ImportStudyTest : public ::testing::Test {
 protected:

@@ -7,6 +7,12 @@
 #include "PerformanceReports.h"
 #include "ProjectPerformanceDialog.h"
 
+#include "DamageReachList.h"
+#include "EadResultAssignManager.h"
+#include "PlanList.h"
+#include "StreamList.h"
+#include "YearList.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 
@@ -168,6 +174,55 @@ TEST_F(PerformanceReportsTest, ThePerformanceReportsLogTheirTableAndAgreeWithTab
         EXPECT_NEAR(number(shown[4]), expected[4].toDouble(), 0.0051) << r;
         for (int c = 5; c < 16; ++c) EXPECT_NEAR(number(shown[c]), expected[c].toDouble(), 0.000051) << r << " " << c;
     }
+    EXPECT_EQ(kit::beepCount(), 0);
+}
+
+// The Levee plan has no levee at Middle: its target stage of 2025 there was taken from the Without
+// plan's result, which is then marked not valid. Each of the three reports shows the rows as before,
+// but with '+' before the reach of the Without plan's row (its own result) and of the Levee plan's
+// row (measured against it), figures unchanged; the two performance reports write those rows so into
+// the results log. The Levee plan's row at Lower, behind its levee, is as before.
+TEST_F(PerformanceReportsTest, ARowMeasuredAgainstAWithoutResultNotCurrentIsShownOutOfDate)
+{
+    openDemo(DemoStudies::Computed);
+    const auto rowsOf = [](ReportDialog* report) {
+        std::vector<QStringList> rows;
+        if (!report) return rows;
+        Table& table = *report->GetTable();
+        for (int r = 0; r < table.GetRowCount(); ++r) rows.push_back(row(table, r));
+        return rows;
+    };
+    const auto openAll = [&] {
+        return std::vector<std::vector<QStringList>>{
+            rowsOf(openReport<StagesReport>("StagesReport", {"Levee", "Earthen levee", "", "", ""})),
+            rowsOf(openReport<ReachReport>("ReachReport", {"Levee", "Earthen levee", "2025", "", ""})),
+            rowsOf(openReport<plnDmgRchReport>("plnDmgRchReport", {"", "", "2025", "", ""}))};
+    };
+    const std::vector<std::vector<QStringList>> before = openAll();
+
+    Study& study = *getStudy();
+    const int stream = study.mp_streamList->findIdByName("Bear Creek");
+    ASSERT_EQ(study.mp_theEadResultsAssignedManager->setResultValidity(
+                  0, study.mp_planList->findIdByName("Without"), study.mp_yearList->findIdByName("2025"), stream,
+                  study.mp_damageReachList->findIdByNameInStream(stream, "Middle")),
+              0);
+    const std::size_t mark = resultsLog().size();
+    const std::vector<std::vector<QStringList>> after = openAll();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t k = 0; k < before.size(); ++k) {
+        ASSERT_EQ(after[k].size(), before[k].size()) << k;
+        // The stages report is the Levee plan's; the full report names each plan on its first row.
+        QString plan = "Levee";
+        for (std::size_t r = 0; r < before[k].size(); ++r) {
+            QStringList expected = before[k][r];
+            if (k == 2 && !expected[0].trimmed().isEmpty()) plan = expected[0].trimmed();
+            if (expected[2] == "Middle") expected[2] = "+Middle";
+            EXPECT_EQ(after[k][r], expected) << k << " " << plan.toStdString() << " " << r;
+        }
+    }
+    const QString log = logLinesSince(mark).join('\n');
+    EXPECT_EQ(log.count("\t+Middle\t"), 3) << log.toStdString();
+    EXPECT_EQ(log.count("+"), 3) << log.toStdString();
     EXPECT_EQ(kit::beepCount(), 0);
 }
 
