@@ -442,6 +442,8 @@ int SidImport::scanOccupancyCodes()
 
 void SidImport::firstPassLine(const std::string& line, int number)
 {
+    // A warning of this pass names the line it reads.
+    m_lineNumber = number;
     const std::string code = upper(line.substr(0, std::min<std::size_t>(2, line.size())));
     keepSpanLine(code, line, number);
     Study& study = *getStudy();

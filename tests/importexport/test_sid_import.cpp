@@ -288,6 +288,22 @@ TEST_F(SidImportTest, CodesWithoutACombinationNameTheirOccupancyType)
     EXPECT_DOUBLE_EQ(x1.getValue(Structure::kContentValue), 0.0); // a blank content field
 }
 
+// A number field read while the import first reads the file (an occupancy type's direct-dollar
+// switch, a damage function's) that holds text after its number is warned of with its line.
+TEST_F(SidImportTest, AWarningOfTheFirstReadingNamesItsLine)
+{
+    const std::string text = Columns("DC").put(9, "RES").str() + "\n" +
+                             Columns("OC").put(3, "0x").put(9, "RES1").put(25, "RES").put(33, "S01").str() + "\n" +
+                             Columns("DF").put(6, "S01").put(16, "2").put(17, "0y").str() + "\n" +
+                             Columns("DP").put(3, "0").put(9, "3").str() + "\n" +
+                             Columns("PC").put(3, "0").put(9, "40").str() + "\n";
+    ASSERT_EQ(importFile(text), 0);
+    const std::string out = output();
+    EXPECT_NE(out.find("Warning, line 2: "), std::string::npos) << out;
+    EXPECT_NE(out.find("Warning, line 3: "), std::string::npos) << out;
+    EXPECT_EQ(out.find("Warning, line 0: "), std::string::npos) << out;
+}
+
 // A structure whose occupancy type could not be stored (the disk refused the add of its new type,
 // or the rewrite of its renamed one) is not stored: named and counted as not stored, after the
 // failure of its type, which names the table and the reason. The structures of a type the run
