@@ -223,6 +223,24 @@ protected:
         return study;
     }
 
+    // The windows but the main one and the study closed, then a fresh copy of the study at `from`
+    // opened under the name: its folder.
+    fs::path reopenCopy(const fs::path& from, const std::string& name)
+    {
+        for (kit::Window* window : kit::openWindows()) {
+            if (window == main) continue;
+            window->CanClose(0);
+            window->Close();
+        }
+        closeStudy();
+        const fs::path study = studies.path() / name;
+        fs::remove_all(study);
+        fs::remove(study.string() + ".sty");
+        copyStudy(from, study);
+        openStudy(study);
+        return study;
+    }
+
     // A study made by mkstudy from the keyword text alone, not opened: its folder.
     fs::path makeStudyFrom(const std::string& name, const std::string& keywordText)
     {

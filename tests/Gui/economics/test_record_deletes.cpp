@@ -60,19 +60,8 @@ public:
     // The windows and the study closed, and a fresh copy of the study at `from` opened under the name.
     fs::path fresh(const fs::path& from, const std::string& name)
     {
-        for (kit::Window* window : kit::openWindows()) {
-            if (window == main) continue;
-            window->CanClose(0);
-            window->Close();
-        }
-        closeStudy();
-        const fs::path study = studies.path() / name;
-        fs::remove_all(study);
-        fs::remove(study.string() + ".sty");
-        copyStudy(from, study);
-        openStudy(study);
-        m_study = study;
-        return study;
+        m_study = reopenCopy(from, name);
+        return m_study;
     }
 
     // The editors, each on the record of the name.

@@ -31,21 +31,6 @@ namespace {
 
 class RefusedDeleteTest : public ComputedStudyTest {
 public:
-    // The windows and the study closed, and a fresh copy of the study at `from` opened.
-    void fresh(const fs::path& from, const std::string& name)
-    {
-        for (kit::Window* window : kit::openWindows()) {
-            if (window == main) continue;
-            window->CanClose(0);
-            window->Close();
-        }
-        closeStudy();
-        const fs::path study = studies.path() / name;
-        fs::remove_all(study);
-        fs::remove(study.string() + ".sty");
-        copyStudy(from, study);
-        openStudy(study);
-    }
     // The editor of the command, opened from the main window.
     template <class Editor>
     Editor* editor(const char* command, const char* form)
@@ -119,7 +104,7 @@ TEST_F(RefusedDeleteTest, ADeleteRefusedAtAnyWriteSaysWhetherItChangedTheStudy)
         std::map<std::string, std::string> before;
         int round = 0;
         const auto prepare = [&] {
-            fresh(from, "Refused" + std::to_string(++round));
+            reopenCopy(from, "Refused" + std::to_string(++round));
             editor = d.show(*this);
             ASSERT_NE(editor, nullptr);
             ASSERT_EQ(editor->GetNameList()->currentText(), d.name);
