@@ -336,12 +336,15 @@ int ResultReportWriter::readEad(EADResult& result, std::string_view plan, std::s
                                 std::string_view stream, std::string_view reach)
 {
     const int rc = m_reader.readEad(result, plan, year, stream, reach);
-    if (rc == 0 && result.validate() != 0) {
-        m_rowStale = m_reportStale = true;
-        const std::pair<std::string, std::string> key{std::string(plan), std::string(year)};
-        if (std::find(m_staleEad.begin(), m_staleEad.end(), key) == m_staleEad.end()) m_staleEad.push_back(key);
-    }
+    if (rc == 0 && result.validate() != 0) noteStaleEad(std::string(plan), std::string(year));
     return rc;
+}
+
+void ResultReportWriter::noteStaleEad(const std::string& plan, const std::string& year)
+{
+    m_rowStale = m_reportStale = true;
+    const std::pair<std::string, std::string> key{plan, year};
+    if (std::find(m_staleEad.begin(), m_staleEad.end(), key) == m_staleEad.end()) m_staleEad.push_back(key);
 }
 
 int ResultReportWriter::readEquivalent(EquivalentResults& result, int planId, int reachId)
@@ -385,12 +388,11 @@ std::vector<std::string> ResultReportWriter::commandsForOutOfDateResults()
 void ResultReportWriter::noteMeasuredAgainstStaleWithout(const std::string& without, const std::string& year,
                                                           const EADResult& measured)
 {
-    m_rowStale = m_reportStale = true;
     // The Without plan's computation makes it current, and gives the row its target stage again
     // (or, giving another, marks the row's result for its own computation); the row's own plan
     // would refuse before it.
+    noteStaleEad(without, year);
     const std::pair<std::string, std::string> key{without, year};
-    if (std::find(m_staleEad.begin(), m_staleEad.end(), key) == m_staleEad.end()) m_staleEad.push_back(key);
     // Where the Without plan has no result to take its options from, it is computed as the plan
     // measured against it was.
     EadRunOptions options;

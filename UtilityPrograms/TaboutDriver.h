@@ -110,6 +110,9 @@ private:
     // The row with "+" in front when a result read for it since the last row (or `also`) was
     // out of date or invalid, as the result reports mark such rows.
     std::string markRow(std::string row, bool also = false);
+    // A result of the plan and year read for the row being built is out of date: the row and the
+    // report are, and the plan and year's computation is among the commands, once.
+    void noteStaleEad(const std::string& plan, const std::string& year);
     // The row being built measures against the Without plan's result of the year, which is not
     // current: the row and the report are out of date, and the Without plan's computation of the
     // year is among the commands (with the options of the result measured against it, where the

@@ -517,6 +517,8 @@ struct BuiltSuccessor {
     std::filesystem::path codeFile;
     // The values wspget builds there with.
     ProfileBuildNote values;
+    // Whether it is built for the plan and year wspget runs for.
+    bool byTheRun = false;
 };
 
 // The rule for the share, where the plan and year wspget runs for (runPlan, runYear; empty where
@@ -529,14 +531,14 @@ BuiltSuccessor successorOf(const BuiltShare& share, std::string_view runPlan, st
     const std::string plan = trimmedTrailingBlanks(share.builtFor.getPlanName());
     const std::string year = trimmedTrailingBlanks(share.builtFor.getYearName());
     const std::string reach = trimmedTrailingBlanks(share.builtFor.getReachName());
-    const bool byTheRun = !runPlan.empty() && AssignedFunctionManager::sameNameIgnoringCase(plan, runPlan) &&
-                          AssignedFunctionManager::sameNameIgnoringCase(year, runYear);
+    next.byTheRun = !runPlan.empty() && AssignedFunctionManager::sameNameIgnoringCase(plan, runPlan) &&
+                    AssignedFunctionManager::sameNameIgnoringCase(year, runYear);
     if (share.note.reachId < 1) {
         // An older note keeps no reach: a key of its profile set that still uses it is all that tells.
         if (!rebuiltAtItsKey(share)) return next;
         next.kind = BuiltSuccessor::Same;
         next.name = share.name;
-        next.runFirst = !byTheRun && builtNamedOutOfDate(share.frequency, share.name);
+        next.runFirst = !next.byTheRun && builtNamedOutOfDate(share.frequency, share.name);
         next.why = "is out of date";
         return next;
     }
@@ -557,7 +559,7 @@ BuiltSuccessor successorOf(const BuiltShare& share, std::string_view runPlan, st
         next.name = composed;
         const bool asHeld = AssignedFunctionManager::sameNameIgnoringCase(composed, held->name);
         next.kind = same && asHeld ? BuiltSuccessor::Same : BuiltSuccessor::Renamed;
-        next.runFirst = !byTheRun && (held->outOfDate || !asHeld);
+        next.runFirst = !next.byTheRun && (held->outOfDate || !asHeld);
         next.why = asHeld ? "is out of date" : "is not built yet";
     } else {
         // The name is not known until nameCodes.txt gives the key its codes: the code of the one
@@ -585,7 +587,7 @@ BuiltSuccessor successorOf(const BuiltShare& share, std::string_view runPlan, st
 
 // builtShareAgainStep's text for the share with what stands in its place.
 std::string shareAgainText(StepAudience audience, std::string_view study, const BuiltShare& share,
-                           const BuiltSuccessor& next, std::string_view runPlan, std::string_view runYear, bool runDone)
+                           const BuiltSuccessor& next, bool runDone)
 {
     // Assigned again where no run builds it again, it would stay out of date for good once its
     // profile set changes.
@@ -640,9 +642,7 @@ std::string shareAgainText(StepAudience audience, std::string_view study, const 
 
     // The name waits on a code nameCodes.txt lacks for the key. Where the run named beside it
     // builds there once the code is added, its line for this share names the function.
-    const bool byTheRun = !runDone && AssignedFunctionManager::sameNameIgnoringCase(ownerPlan, runPlan) &&
-                          AssignedFunctionManager::sameNameIgnoringCase(ownerYear, runYear);
-    if (byTheRun)
+    if (!runDone && next.byTheRun)
         return text +
                assign("the function wspget then names in its line " +
                       inQuotes("Replaced the " + share.kind() + " " + inQuotes(share.name) + " of plan " + plan +
@@ -698,7 +698,7 @@ std::string builtShareRenamedStep(StepAudience audience, std::string_view study,
     return "The " + built.kind() + " " + inQuotes(built.name) + " of plan " + built.planName + ", year " +
            built.yearName + ", reach " + built.reachName + " was built by wspget for " + share->builtForText() +
            (keyUsesIt ? "" : ", which uses another function now") + ": " +
-           shareAgainText(audience, study, *share, next, {}, {}, false) + ", " + stageDamage;
+           shareAgainText(audience, study, *share, next, false) + ", " + stageDamage;
 }
 
 // When the key wspget built the function for no longer uses it: where that key holds a function
@@ -945,5 +945,5 @@ std::optional<BuiltShare> builtShareAt(bool frequency, std::string_view plan, st
 std::string builtShareAgainStep(StepAudience audience, std::string_view study, const BuiltShare& share,
                                 std::string_view runPlan, std::string_view runYear, bool runDone)
 {
-    return shareAgainText(audience, study, share, successorOf(share, runPlan, runYear), runPlan, runYear, runDone);
+    return shareAgainText(audience, study, share, successorOf(share, runPlan, runYear), runDone);
 }

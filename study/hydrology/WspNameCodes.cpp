@@ -127,27 +127,25 @@ std::string WspNameCodes::codeComposing(Kind kind, std::string_view planName, st
                                         std::string_view reachName, std::string_view composed) const
 {
     const std::string wanted = trimmedTrailingBlanks(std::string(composed));
+    // The codes with the name's entry (a new one first where it has none) free to take each code
+    // tried; the longest code of the kind is that of the other entries or the one tried.
+    WspNameCodes tried = *this;
+    std::vector<CodeEntry>& entries = tried.m_entries[kind];
     const std::string_view names[kKindCount] = {planName, yearName, reachName};
+    const CodeEntry* held = tried.find(kind, names[kind]);
+    const std::size_t at = held ? static_cast<std::size_t>(held - entries.data()) : 0;
+    if (!held) entries.insert(entries.begin(), {trimmedBlanks(names[kind]), {}});
+    std::size_t othersLongest = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (i != at) othersLongest = std::max(othersLongest, entries[i].code.size());
     // A code stands in the name as a run of its characters: each run of the name is tried, the
-    // shorter first, in the entry's place (or as a new entry), the longest code of the kind taken
-    // again over the entries as they then are.
+    // shorter first.
     for (std::size_t length = 1; length <= wanted.size(); ++length) {
-        for (std::size_t at = 0; at + length <= wanted.size(); ++at) {
-            const std::string code = wanted.substr(at, length);
+        for (std::size_t from = 0; from + length <= wanted.size(); ++from) {
+            const std::string code = wanted.substr(from, length);
             if (code.front() == ' ' || code.back() == ' ') continue;
-            WspNameCodes tried = *this;
-            std::vector<CodeEntry>& entries = tried.m_entries[kind];
-            const std::string name = trimmedBlanks(names[kind]);
-            const auto it = std::find_if(entries.begin(), entries.end(), [&](const CodeEntry& entry) {
-                return !entry.code.empty() && equalNoCase(entry.name, name);
-            });
-            if (it != entries.end())
-                it->code = code;
-            else
-                entries.insert(entries.begin(), {name, code});
-            int longest = 0;
-            for (const CodeEntry& entry : entries) longest = std::max(longest, static_cast<int>(entry.code.size()));
-            tried.m_longest[kind] = longest;
+            entries[at].code = code;
+            tried.m_longest[kind] = static_cast<int>(std::max(othersLongest, code.size()));
             if (trimmedTrailingBlanks(tried.compose(planName, yearName, reachName)) == wanted) return code;
         }
     }

@@ -631,8 +631,8 @@ int main(int argc, char** argv)
         // been marked out of date first.
         const std::pair<const char*, MessageArgs> partialDeletes[] = {
             {"PlanNotDeleted", {"Levee", refused("Plan")}},
-            {"StreamNotDeleted", {"Bear Creek", statusCodeMessage(kStatusFileError)}},
-            {"ReachNotDeleted", {"Lower", statusCodeMessage(kStatusFileError)}},
+            {"StreamNotDeleted", {"Bear Creek", refused("Stream")}},
+            {"ReachNotDeleted", {"Lower", refused("ImpArea")}},
             {"CannotDelete", {"Phase2", refused("SgrpData")}},
             {"CategoryNotDeleted", {"Residential", refused("Category")}},
             {"ModuleNotDeleted", {"Phase2", refused("SgrpData")}},
