@@ -352,18 +352,16 @@ std::string AsciiExport::leftOutLine() const
                         separatorWord() + ") and will not read back as written");
     // The structures that name a record the study no longer holds, in clauses of their own.
     std::vector<std::string> structures;
-    auto counted = [](int n, const char* one, const char* many) {
-        return std::to_string(n) + (n == 1 ? one : many);
-    };
-    if (m_structuresOfGoneModules > 0)
-        structures.push_back(counted(m_structuresOfGoneModules, " structure names", " structures name") +
-                             " a structure module the study no longer holds and " +
-                             (m_structuresOfGoneModules == 1 ? "counts" : "count") + " in no plan or year: left out");
-    if (m_structuresOfGoneNames > 0)
-        structures.push_back(counted(m_structuresOfGoneNames, " structure names", " structures name") +
+    auto agree = [](int n, const char* one, const char* many) { return std::string(n == 1 ? one : many); };
+    if (const int n = m_structuresOfGoneModules; n > 0)
+        structures.push_back(std::to_string(n) + agree(n, " structure names", " structures name") +
+                             " a structure module the study no longer holds and " + agree(n, "counts", "count") +
+                             " in no plan or year: left out");
+    if (const int n = m_structuresOfGoneNames; n > 0)
+        structures.push_back(std::to_string(n) + agree(n, " structure names", " structures name") +
                              " an occupancy type or damage category the study no longer holds: written with that "
                              "name empty, and " +
-                             (m_structuresOfGoneNames == 1 ? "counts" : "count") + " nowhere, as in the study");
+                             agree(n, "counts", "count") + " nowhere, as in the study");
     if (parts.empty() && structures.empty()) return {};
     std::string line = "The export";
     for (std::size_t i = 0; i < parts.size(); ++i)
