@@ -92,11 +92,9 @@ public:
     }
 
     // The study made from the text, the steps taken (named by `steps`, which tells the suite's
-    // copies apart) before it is computed as computeEverything computes it; the import of the text
-    // ends with importStatus.
+    // copies apart) before it is computed as computeEverything computes it.
     void computedStudy(const std::string& text, const std::string& steps = {},
-                       const std::function<void()>& take = {}, const std::string& namedReachesFirst = {},
-                       int importStatus = 0)
+                       const std::function<void()>& take = {}, const std::string& namedReachesFirst = {})
     {
         ASSERT_FALSE(text.empty());
         std::filesystem::remove_all(m_study);
@@ -107,7 +105,7 @@ public:
             return;
         }
         ASSERT_EQ(createStudyInProcess(m_study), 0);
-        ASSERT_EQ(import(text), importStatus) << printed;
+        ASSERT_EQ(import(text), 0) << printed;
         withOpenStudy(m_study, [](Study& study) {
             EconGlobalParameters& parameters = *study.getEconCalcParams()->getEconParm();
             parameters.setEadMaxSim(1000);

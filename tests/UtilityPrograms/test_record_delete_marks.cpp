@@ -107,22 +107,19 @@ TEST_F(RecordDeleteMarks, TheExportAfterTheDeleteReadIntoANewStudyGivesTheStudys
         const char* clause;
         const char* logLine;
         int structures;
-        // The stage-damage functions at the keys of a deleted category are written with no category
-        // and refused by the import (25): they count nowhere in the study either.
-        int importStatus;
     };
     const Road roads[] = {
         {"the structure module NewMod", deleteModuleNewMod,
          "1 structure names a structure module the study no longer holds and counts in no plan or year: left out",
-         "Not exported: the structure \"B041\" names a structure module the study no longer holds", 1, 0},
+         "Not exported: the structure \"B041\" names a structure module the study no longer holds", 1},
         {"the occupancy type COM1", deleteOccupancyTypeCom1,
          "9 structures name an occupancy type or damage category the study no longer holds: written with that name "
          "empty, and count nowhere, as in the study",
-         "Exported with its occupancy type empty: the structure ", 9, 0},
+         "Exported with its occupancy type empty: the structure ", 9},
         {"the damage category Public", deleteCategoryPublic,
          "6 structures name an occupancy type or damage category the study no longer holds: written with that name "
          "empty, and count nowhere, as in the study",
-         "Exported with its damage category empty: the structure ", 6, 25},
+         "Exported with its damage category empty: the structure ", 6},
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
@@ -150,8 +147,7 @@ TEST_F(RecordDeleteMarks, TheExportAfterTheDeleteReadIntoANewStudyGivesTheStudys
         const std::map<std::string, std::string> right = reportsComputedAgain();
         if (HasFatalFailure()) return;
         EXPECT_FALSE(right.empty());
-        computedStudy(testsupport::readAll(file), "read back after the delete of " + std::string(road.name), {}, {},
-                      road.importStatus);
+        computedStudy(testsupport::readAll(file), "read back after the delete of " + std::string(road.name));
         if (HasFatalFailure()) return;
         EXPECT_EQ(program({"tabout", m_study}), 0) << printed;
         EXPECT_EQ(reportsDiffering(resultReports(m_study), right), std::vector<std::string>{});
