@@ -253,6 +253,8 @@ int AsciiExport::openFiles()
     m_leftOut = 0;
     m_unsetTops = 0;
     m_writtenOutOfDate = 0;
+    m_structuresOfGoneModules = 0;
+    m_structuresOfGoneNames = 0;
     if (openOutput() != 0) return kFileNotOpened;
     if (openLog() != 0) return kLogNotOpened;
     readSeparator();
@@ -338,7 +340,6 @@ std::string AsciiExport::assignmentText(const char* what, std::string_view name,
 std::string AsciiExport::leftOutLine() const
 {
     const int count = getLeftOutCount();
-    if (count == 0 && m_unsetTops == 0 && m_separatorTexts == 0 && m_writtenOutOfDate == 0) return {};
     std::vector<std::string> parts;
     if (count > 0) parts.push_back("left out " + std::to_string(count) + " record(s)");
     if (m_unsetTops > 0) parts.push_back("wrote " + std::to_string(m_unsetTops) + " levee(s) whose top is unset");
@@ -349,9 +350,23 @@ std::string AsciiExport::leftOutLine() const
     if (m_separatorTexts > 0)
         parts.push_back("wrote " + std::to_string(m_separatorTexts) + " text(s) that hold the separator (" +
                         separatorWord() + ") and will not read back as written");
+    // The structures that name a record the study no longer holds, in clauses of their own.
+    std::vector<std::string> structures;
+    auto agree = [](int n, const char* one, const char* many) { return std::string(n == 1 ? one : many); };
+    if (const int n = m_structuresOfGoneModules; n > 0)
+        structures.push_back(std::to_string(n) + agree(n, " structure names", " structures name") +
+                             " a structure module the study no longer holds and " + agree(n, "counts", "count") +
+                             " in no plan or year: left out");
+    if (const int n = m_structuresOfGoneNames; n > 0)
+        structures.push_back(std::to_string(n) + agree(n, " structure names", " structures name") +
+                             " an occupancy type or damage category the study no longer holds: written with that "
+                             "name empty, and " +
+                             agree(n, "counts", "count") + " nowhere, as in the study");
+    if (parts.empty() && structures.empty()) return {};
     std::string line = "The export";
     for (std::size_t i = 0; i < parts.size(); ++i)
         line += (i == 0 ? " " : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+    for (std::size_t i = 0; i < structures.size(); ++i) line += (i == 0 && parts.empty() ? ": " : "; ") + structures[i];
     return line + "; the log " + m_logPath + " names each and why.";
 }
 
@@ -750,6 +765,29 @@ int AsciiExport::writeStructures()
             logUnreadable("structure", index + 1, readRc);
             continue;
         }
+        const std::string name = s.getName();
+        // A structure of a module deleted counts in no plan or year; written with an empty module,
+        // it would read back in the module "Base" and count at every plan and year.
+        const std::string moduleName = s.getModuleName();
+        if (moduleName.empty()) {
+            ++m_structuresOfGoneModules;
+            logLine("Not exported: the structure \"" + trimmedEnd(name) +
+                    "\" names a structure module the study no longer holds and counts in no plan or year (written "
+                    "with no module, it would read back in the module \"Base\").");
+            continue;
+        }
+        // A category or occupancy type deleted: written empty, it reads back as none, and the
+        // structure counts nowhere there as it counts nowhere here.
+        const std::string categoryName = s.getCategoryName();
+        const std::string occupancyName = s.getOccupancyTypeName();
+        if (categoryName.empty() || occupancyName.empty()) {
+            ++m_structuresOfGoneNames;
+            const std::string what = categoryName.empty() && occupancyName.empty() ? "damage category and occupancy type"
+                                     : categoryName.empty()                        ? "damage category"
+                                                                                   : "occupancy type";
+            logLine("Exported with its " + what + " empty: the structure \"" + trimmedEnd(name) + "\" names a " + what +
+                    " the study no longer holds, and counts nowhere, as in the study.");
+        }
         if (written == 0) {
             Line key(m_fixedWidth, m_separator, kDigitsGeneral);
             for (int k = 0; k < getKeywordCount(kStructure); ++k) {
@@ -758,7 +796,6 @@ int AsciiExport::writeStructures()
             }
             key.write(m_export);
         }
-        const std::string name = s.getName();
         Line line(m_fixedWidth, m_separator, kDigitsGeneral);
         int column = 0;
         auto text = [&](std::string_view value, std::string_view field) {
@@ -776,9 +813,9 @@ int AsciiExport::writeStructures()
         text(name, "name");
         text(s.getDescription(), "description");
         text(s.getDate(), "date");
-        text(s.getCategoryName(), "damage category");
+        text(categoryName, "damage category");
         text(s.getStreamName(), "stream name");
-        text(s.getOccupancyTypeName(), "occupancy type");
+        text(occupancyName, "occupancy type");
         real(s.getStation(), 3);
         text(getBankWord(s.getBank()), "bank");
         whole(s.getYearInPlace());
@@ -795,7 +832,7 @@ int AsciiExport::writeStructures()
         real(s.zone, 2);
         whole(s.numberOfStructures);
         text(s.getMetaData(), "notes");
-        text(s.getModuleName(), "structure module");
+        text(moduleName, "structure module");
         text(reaches && s.getUserReachId() > 0 ? reaches->getNameById(s.getUserReachId()) : std::string(), "own reach");
         text(s.getImageFileName(), "image file name");
         whole(s.numberOfCars);

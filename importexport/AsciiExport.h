@@ -11,7 +11,9 @@
 // character (it splits into two fields), a text holding a line end (written with "|"), the
 // function sections that fixed-width mode leaves out, and each record left out because it does
 // not read or, for a levee or stage-damage function, does not validate or is out of date (one
-// line per assignment: its plan, year, stream, reach, category, name and why).
+// line per assignment: its plan, year, stream, reach, category, name and why), and each structure
+// of a structure module the study no longer holds, left out, or of a damage category or occupancy
+// type it no longer holds, written with that name empty.
 
 #include "AsciiImportExport.h"
 #include "AssignedFunctionManager.h"
@@ -94,7 +96,8 @@ public:
     // although they are marked out of date (the user's own data), each told in the log.
     int getWrittenOutOfDateCount() const { return m_writtenOutOfDate; }
     // The line that counts them, the levees written with an unset top, the stage-damage functions
-    // written out of date and the texts that hold the separator, and names the log; empty when the
+    // written out of date, the texts that hold the separator and the structures of a module,
+    // category or occupancy type the study no longer holds, and names the log; empty when the
     // run had none of them.
     std::string leftOutLine() const;
     // After a run that opened its files: the line naming the study's values the keyword file has
@@ -137,6 +140,10 @@ private:
     int m_leftOut = 0;
     int m_unsetTops = 0;
     int m_writtenOutOfDate = 0;
+    // Structures of a module the study no longer holds (left out), and of a damage category or
+    // occupancy type it no longer holds (written with that name empty), each told in the log.
+    int m_structuresOfGoneModules = 0;
+    int m_structuresOfGoneNames = 0;
     bool m_sectionsChosen = false;
     std::string m_filesNotWritten;
     ExportSections m_sections;

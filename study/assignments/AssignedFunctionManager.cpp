@@ -240,6 +240,24 @@ void AssignedFunctionManager::reportUnreadable(int functionId, int code, const L
     reportLeftOut(functionId, name, "it cannot be read: " + std::string(statusCodeText(code)), report);
 }
 
+std::optional<std::string> AssignedFunctionManager::keyNamesWhatIsGone(const LookupKey& key)
+{
+    const struct {
+        int id;
+        const std::string& name;
+        const char* what;
+    } parts[] = {{key.getPlanId(), key.getPlanName(), "plan"},
+                 {key.getYearId(), key.getYearName(), "analysis year"},
+                 {key.getStreamId(), key.getStreamName(), "stream"},
+                 {key.getReachId(), key.getReachName(), "damage reach"},
+                 {key.getCategoryId(), key.getCategoryName(), "damage category"}};
+    for (const auto& part : parts)
+        if (part.id > 0 && trimmedBlanks(part.name).empty())
+            return "the study no longer holds its " + std::string(part.what) + " (id " + std::to_string(part.id) +
+                   "), and it counts nowhere";
+    return std::nullopt;
+}
+
 std::vector<LookupKey> AssignedFunctionManager::keysAssigningName(std::string_view name)
 {
     if (!tablesReady()) return {};

@@ -136,6 +136,9 @@ private:
     void reportLeftOut(int functionId, std::string_view name, std::string_view why, const LeftOutReport& report);
     // The same for an object that could not be read (the read's code), named from its record.
     void reportUnreadable(int functionId, int code, const LeftOutReport& report);
+    // Why the export leaves out the key: an id of its key whose entry the study no longer holds
+    // (its name reads empty); none when the study holds every entry the key names.
+    static std::optional<std::string> keyNamesWhatIsGone(const LookupKey& key);
 };
 
 template <class Function>
@@ -163,8 +166,18 @@ int AssignedFunctionManager::exportFunctions(bool writesNothing, const ExportSte
             }
         }
         if (writesNothing) continue;
-        const std::vector<LookupKey> keys = keysAssigning(id);
-        for (std::size_t k = 0; k < keys.size(); ++k) steps.writeAssignment(function, keys[k], k == 0);
+        // A key that names a list entry the study no longer holds (a deleted damage category keeps
+        // its functions' assignments) counts nowhere: written with that name empty, the import
+        // would refuse it. The first key written carries the function in full.
+        bool first = true;
+        for (const LookupKey& key : keysAssigning(id)) {
+            if (const std::optional<std::string> why = keyNamesWhatIsGone(key)) {
+                if (leftOut) leftOut(function.getName(), key, *why);
+                continue;
+            }
+            steps.writeAssignment(function, key, first);
+            first = false;
+        }
     }
     return counted;
 }

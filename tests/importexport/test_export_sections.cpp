@@ -20,6 +20,7 @@ protected:
         log = readAll(fs::path(folder) / "ZEB_AsciiImportExport.txt");
         lines = linesOf(file);
         textWarnings = exporter.getTextWarningCount();
+        closingLine = exporter.leftOutLine();
         return rc;
     }
     bool hasLine(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
@@ -32,6 +33,7 @@ protected:
     std::string log;
     std::vector<std::string> lines;
     int textWarnings = 0;
+    std::string closingLine;
 };
 
 TEST_F(ExportSectionsTest, DelimitedSectionsOfEveryKindInOrder)
@@ -213,6 +215,40 @@ TEST_F(ExportSectionsTest, FixedWidthColumnsAndOmittedFunctionSections)
                   std::string::npos)
             << section << "\n"
             << log;
+}
+
+// The module of S1 and the category of both structures deleted as their editors delete them: S1,
+// whose module an empty Mod_Name would turn into "Base", is left out; S2 is written with its
+// category empty. The closing line (nothing else left out) and the log say so.
+TEST_F(ExportSectionsTest, StructuresOfADeletedModuleAreLeftOutAndThoseOfADeletedCategoryWrittenWithNone)
+{
+    fillStudy();
+    StructureModuleData& modules = *study->mp_structureModuleAssignedManager->getModuleData();
+    int record = -1;
+    ASSERT_EQ(modules.findRecordByName("North", record), 0);
+    ASSERT_EQ(study->mp_structureModuleAssignedManager->deleteModuleAt(record).status, 0);
+    DamageCategoryList& categories = *study->mp_damageCategoryList;
+    ASSERT_EQ(categories.seekName("Residential"), 0);
+    ASSERT_EQ(categories.deleteAtRecord(categories.currentRecordNo()), 0);
+    options().setExportStructures(1);
+    ASSERT_EQ(exportStudy(), 0);
+
+    // The key record and S2's line.
+    ASSERT_EQ(lines.size(), 2u) << file;
+    EXPECT_EQ(lines[1].substr(0, 3), "S2\t");
+    EXPECT_NE(lines[1].find("\t\tBear Creek\tRES1\t\tLeft\t"), std::string::npos) << lines[1];
+    EXPECT_EQ(closingLine,
+              "The export: 1 structure names a structure module the study no longer holds and counts in no plan or "
+              "year: left out; 1 structure names an occupancy type or damage category the study no longer holds: "
+              "written with that name empty, and counts nowhere, as in the study; the log " +
+                  (fs::path(folder) / "ZEB_AsciiImportExport.txt").string() + " names each and why.");
+    EXPECT_NE(log.find("Not exported: the structure \"S1\" names a structure module the study no longer holds"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Exported with its damage category empty: the structure \"S2\" names a damage category the "
+                       "study no longer holds, and counts nowhere, as in the study."),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(ExportSectionsTest, NoSectionChosenWritesAnEmptyFileAndTheDuration)
