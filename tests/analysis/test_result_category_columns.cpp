@@ -83,7 +83,8 @@ TEST_F(CategoryColumnReportTest, EquivalentByReachesMarksInvalidAndMissingCatego
 {
     storeEadEverywhere("Levee", "2000");
     storeEquivalentEverywhere("Levee", leveeId);
-    // Beta's equivalent result holds no "Res" value.
+    // Beta's equivalent result holds no "Res" value: computed before the category was there, it is
+    // no more current than Gamma's, which a store marked. Each stream's total sums a marked row.
     ASSERT_EQ(storeEquivalent("Levee", leveeId, "Beta", betaId, {commId}, {150.0}), 0);
     ASSERT_EQ(study->mp_equivalentResults->markPlanReach(0, leveeId, gammaId), 0);
     EquivByCategoriesAndReaches report("Levee");
@@ -91,10 +92,10 @@ TEST_F(CategoryColumnReportTest, EquivalentByReachesMarksInvalidAndMissingCatego
     EXPECT_EQ(report.getPlanId(), leveeId);
     const Rows expected = {
         {"Creek", "Creek stream", "Alpha", "Alpha reach", "       75.00", "        7.50", "       82.50"},
-        {"", "", "Beta", "Beta reach", "      150.00", "*****", "*****"},
-        {"", "Total for stream: Creek", "", "", "      225.00", "*****", "*****"},
+        {"", "", "+Beta", "Beta reach", "      150.00", "*****", "*****"},
+        {"+", "Total for stream: Creek", "", "", "      225.00", "*****", "*****"},
         {"River", "River stream", "+Gamma", "Gamma reach", "      225.00", "       22.50", "      247.50"},
-        {"", "Total for stream: River", "", "", "      225.00", "       22.50", "      247.50"},
+        {"+", "Total for stream: River", "", "", "      225.00", "       22.50", "      247.50"},
     };
     EXPECT_EQ(readReport(report), expected);
 }
