@@ -53,9 +53,14 @@ TEST_F(CategoryColumnReportTest, ValuesArePlacedByCategoryIdAndAbsentCategoriesA
     ASSERT_EQ(rows.size(), 5u);  // Gamma has no result
     EXPECT_EQ(rows[0][4], "      100.00");
     EXPECT_EQ(rows[0][5], "       10.00");
+    EXPECT_EQ(rows[0][2], "Alpha");
+    // A result that holds no value for a category of the study is shown out of date, and so is the
+    // stream's total over it.
+    EXPECT_EQ(rows[1][2], "+Beta");
     EXPECT_EQ(rows[1][4], "      200.00");
     EXPECT_EQ(rows[1][5], "*****");
     EXPECT_EQ(rows[1][6], "      200.00");  // the result's own total
+    EXPECT_EQ(rows[2][0], "+");
     // The stream's "Res" column includes a missing value; the others add up.
     EXPECT_EQ(rows[2][4], "      300.00");
     EXPECT_EQ(rows[2][5], "*****");
