@@ -50,9 +50,6 @@ std::string tabValueBelow(double value)
     return value < -900.99 ? std::string("\t***") : "\t" + reportNumber(value);
 }
 
-// Whether a report row is marked out of date ("+" in front).
-bool isMarked(const std::string& row) { return !row.empty() && row.front() == '+'; }
-
 // The label of a reach row: the stream's texts on its first reach, two tabs on the others.
 std::string reachLabel(bool firstOfStream, const ListEntry& stream, const ReachEntry& reach)
 {
@@ -301,7 +298,7 @@ int ResultReportWriter::note(std::string_view report, int rc)
         if (m_reportStale && rc == 0) noteStaleReport(report);
         m_reportStale = false;
     }
-    m_rowStale = false;
+    static_cast<void>(m_row.take());
     if (rc != 0) {
         m_lastFailure = rc;
         const std::string line = "Report " + std::string(report) + " not written: " + std::string(statusCodeText(rc));
@@ -336,23 +333,23 @@ int ResultReportWriter::readEad(EADResult& result, std::string_view plan, std::s
                                 std::string_view stream, std::string_view reach)
 {
     const int rc = m_reader.readEad(result, plan, year, stream, reach);
-    if (rc == 0 && result.validate() != 0) noteStaleEad(std::string(plan), std::string(year));
+    if (rc == 0 && m_row.note(result)) noteStaleEad(std::string(plan), std::string(year));
     return rc;
 }
 
 void ResultReportWriter::noteStaleEad(const std::string& plan, const std::string& year)
 {
-    m_rowStale = m_reportStale = true;
+    m_row.noteOutOfDate(true);
+    m_reportStale = true;
     const std::pair<std::string, std::string> key{plan, year};
     if (std::find(m_staleEad.begin(), m_staleEad.end(), key) == m_staleEad.end()) m_staleEad.push_back(key);
 }
 
 int ResultReportWriter::readEquivalent(EquivalentResults& result, int planId, int reachId)
 {
-    const bool invalid = m_reader.equivalentInvalid(planId, reachId);
     const int rc = m_reader.readEquivalent(result, planId, reachId);
-    if (rc == 0 && invalid) {
-        m_rowStale = m_reportStale = true;
+    if (rc == 0 && m_row.note(result)) {
+        m_reportStale = true;
         m_staleEquivalentPlans.insert(planId);
     }
     return rc;
@@ -400,11 +397,13 @@ void ResultReportWriter::noteMeasuredAgainstStaleWithout(const std::string& with
     m_measuredOptions.emplace(key, options);
 }
 
-bool ResultReportWriter::takeRowStale() { return std::exchange(m_rowStale, false); }
+bool ResultReportWriter::takeRowStale() { return m_row.take(); }
 
-std::string ResultReportWriter::markRow(std::string row, bool also)
+std::string ResultReportWriter::markRow(std::string row, bool also, RowMark* total)
 {
-    return takeRowStale() || also ? "+" + row : row;
+    m_row.noteOutOfDate(also);
+    if (total) total->noteRow(m_row);
+    return takeRowStale() ? "+" + row : row;
 }
 
 void ResultReportWriter::noteStaleReport(std::string_view report)
@@ -592,16 +591,17 @@ int ResultReportWriter::writeEadByPlansAndYears()
         std::string row = plan.name + "\t" + plan.description + "\t";
         for (const ListEntry& year : m_years) {
             double sum = 0.0;
+            // Every reach's result is noted, also past one that is missing: the row's mark does not
+            // hang on the order the reaches are read in.
             for (const StreamGroup& group : m_streams) {
                 for (const ReachEntry& reach : group.reaches) {
                     print("\t\tPlan: " + plan.name + "\tYear: " + year.name + "\tReach: " + reach.name);
                     if (readEad(result, plan.name, year.name, group.stream.name, reach.name) != 0) {
                         sum = kMissing;
-                        break;
+                        continue;
                     }
-                    sum += eadTotal(result);
+                    if (sum != kMissing) sum += eadTotal(result);
                 }
-                if (sum == kMissing) break;
             }
             row += valueTab(sum, 0.001);
         }
@@ -634,17 +634,17 @@ int ResultReportWriter::writeEquivDamageReducedByPlan()
         double withTotal = 0.0;
         double points[3] = {0.0, 0.0, 0.0};
         bool missing = false;
+        // Every reach's result is noted, also past one that is missing: the row's mark does not
+        // hang on the order the reaches are read in.
         for (const StreamGroup& group : m_streams) {
             for (const ReachEntry& reach : group.reaches) {
                 if (readPlanEquivalent(result, plan, reach, "\t\t") != 0) {
                     missing = true;
-                    break;
+                    continue;
                 }
                 const std::vector<double> values = equivalentByCategories(result, m_categories);
-                if (values.back() == kMissing) {
-                    missing = true;
-                    break;
-                }
+                if (values.back() == kMissing) missing = true;
+                if (missing) continue;
                 withTotal += values.back();
                 if (plan.id != withoutId) {
                     for (int k = 0; k < 3; ++k) {
@@ -654,7 +654,6 @@ int ResultReportWriter::writeEquivDamageReducedByPlan()
                     }
                 }
             }
-            if (missing) break;
         }
         std::string row = plan.name + "\t" + plan.description + tabValue(withoutTotal, 1e-7);
         if (missing) {
@@ -682,20 +681,18 @@ int ResultReportWriter::writeEquivDamageByCatsAndPlans()
     for (const ListEntry& plan : m_plans) {
         std::vector<double> sums(m_categories.size() + 1, 0.0);
         bool missing = false;
+        // Every reach's result is noted, also past one that is missing: the row's mark does not
+        // hang on the order the reaches are read in.
         for (const StreamGroup& group : m_streams) {
             for (const ReachEntry& reach : group.reaches) {
                 if (readPlanEquivalent(result, plan, reach, "\t\t") != 0) {
                     missing = true;
-                    break;
+                    continue;
                 }
                 const std::vector<double> values = equivalentByCategories(result, m_categories);
                 for (std::size_t j = 0; j < values.size(); ++j) addKeepingMissing(sums[j], values[j]);
-                if (sums.back() == kMissing) {
-                    missing = true;
-                    break;
-                }
+                if (sums.back() == kMissing) missing = true;
             }
-            if (missing) break;
         }
         std::string row = plan.name + "\t" + plan.description;
         for (double value : sums) row += tabValue(missing ? kMissing : value, 1e-7);
@@ -726,14 +723,15 @@ int ResultReportWriter::writeEadByCatsAndPlans(const std::string& year)
         for (const StreamGroup& group : m_streams) {
             for (const ReachEntry& reach : group.reaches) {
                 print("\tPlan: " + plan.name + "\tReach: " + reach.name);
+                // Every reach's result is noted, also past one that is missing: the row's mark does
+                // not hang on the order the reaches are read in.
                 if (readEad(result, plan.name, year, group.stream.name, reach.name) != 0) {
                     missing = true;
-                    break;
+                    continue;
                 }
                 const std::vector<double> values = eadByCategories(result, m_categories);
                 for (std::size_t j = 0; j < values.size(); ++j) addKeepingMissing(sums[j], values[j]);
             }
-            if (missing) break;
         }
         std::string row = plan.name + "\t" + plan.description;
         for (double value : sums) row += tabValue(missing ? kMissing : value, 0.01);
@@ -777,14 +775,15 @@ int ResultReportWriter::writeEadReducedByPlans(const std::string& year)
         for (const StreamGroup& group : m_streams) {
             for (const ReachEntry& reach : group.reaches) {
                 print("\tPlan: " + plan.name + "\tReach: " + reach.name);
+                // Every reach's result is noted, also past one that is missing: the row's mark does
+                // not hang on the order the reaches are read in.
                 if (readEad(result, plan.name, year, group.stream.name, reach.name) != 0) {
                     missing = true;
-                    break;
+                    continue;
                 }
                 withTotal += eadTotal(result);
                 for (int k = 0; k < 3; ++k) addKeepingMissing(points[k], eadDistributionPoint(result, k + 1));
             }
-            if (missing) break;
         }
         std::string row = plan.name + "\t" + plan.description + "\t" + valueTab(withoutTotal, 0.01);
         if (missing) {
@@ -880,7 +879,7 @@ int ResultReportWriter::writeEadByCatsAndReaches(const std::string& planName, co
     for (const StreamGroup& group : m_streams) {
         std::vector<double> sums(m_categories.size() + 1, 0.0);
         bool firstOfStream = true;
-        bool streamStale = false;
+        RowMark stream(m_reader.currency());
         for (const ReachEntry& reach : group.reaches) {
             std::string line = "\tPlan: " + plan.name + "\tYear: " + year + "\tReach: " + reach.name;
             Row row{reachLabel(firstOfStream, group.stream, reach), {}};
@@ -899,12 +898,11 @@ int ResultReportWriter::writeEadByCatsAndReaches(const std::string& planName, co
                 }
             }
             print(line);
-            row.label = markRow(row.label);
-            streamStale = streamStale || isMarked(row.label);
+            row.label = markRow(row.label, false, &stream);
             rows.push_back(std::move(row));
         }
         // A total over a reach whose results are out of date is out of date with it.
-        rows.push_back({markRow("\tTotal for Stream: " + group.stream.name + "\t\t", streamStale), sums});
+        rows.push_back({markRow("\tTotal for Stream: " + group.stream.name + "\t\t", stream.marked()), sums});
     }
     if (const int rc = openReport("EadByCats&Reaches", plan.name, year)) return rc;
     writeLine("Expected Annual Damage by Damage Categories and Damage Reaches");
@@ -939,7 +937,7 @@ int ResultReportWriter::writeEadReducedByReaches(const std::string& planName, co
         double withoutPoints[3] = {0.0, 0.0, 0.0}, planPoints[3] = {0.0, 0.0, 0.0};
         bool streamMissing = false;
         bool firstOfStream = true;
-        bool streamStale = false;
+        RowMark stream(m_reader.currency());
         for (const ReachEntry& reach : group.reaches) {
             print("\tPlan: " + plan.name + "\tYear: " + year + "\tReach: " + reach.name);
             if (readEad(withoutResult, without, year, group.stream.name, reach.name) != 0)
@@ -949,8 +947,7 @@ int ResultReportWriter::writeEadReducedByReaches(const std::string& planName, co
             std::string line = reachLabel(firstOfStream, group.stream, reach) + tabValue(withoutTotal, 0.01);
             firstOfStream = false;
             const bool planRead = readEad(result, plan.name, year, group.stream.name, reach.name) == 0;
-            line = markRow(std::move(line));
-            streamStale = streamStale || isMarked(line);
+            line = markRow(std::move(line), false, &stream);
             if (!planRead) {
                 // A total that leaves out a reach without results is no total of the stream.
                 streamMissing = true;
@@ -972,7 +969,7 @@ int ResultReportWriter::writeEadReducedByReaches(const std::string& planName, co
             lines.push_back(std::move(line));
         }
         std::string total =
-            markRow("\tTotal for Stream: " + group.stream.name + "\t\t", streamStale) + tabValue(withoutSum, 0.01);
+            markRow("\tTotal for Stream: " + group.stream.name + "\t\t", stream.marked()) + tabValue(withoutSum, 0.01);
         if (streamMissing) {
             total += "\t***\t***\t***\t***\t***";
         } else {
@@ -1019,20 +1016,19 @@ int ResultReportWriter::writeEquivDamageByCatsAndReaches(const std::string& plan
     for (const StreamGroup& group : m_streams) {
         std::vector<double> sums(m_categories.size() + 1, 0.0);
         bool firstOfStream = true;
-        bool streamStale = false;
+        RowMark stream(m_reader.currency());
         for (const ReachEntry& reach : group.reaches) {
             std::vector<double> values(m_categories.size() + 1, kMissing);
             if (readPlanEquivalent(result, plan, reach, "\t") == 0) {
                 values = equivalentByCategories(result, m_categories);
                 for (std::size_t j = 0; j < values.size(); ++j) addKeepingMissing(sums[j], values[j]);
             }
-            std::string line = markRow(reachLabel(firstOfStream, group.stream, reach));
-            streamStale = streamStale || isMarked(line);
+            std::string line = markRow(reachLabel(firstOfStream, group.stream, reach), false, &stream);
             firstOfStream = false;
             for (double value : values) line += tabValue(value, 0.01);
             writeLine(line);
         }
-        std::string total = markRow("\tTotal for stream: " + group.stream.name + "\t\t", streamStale);
+        std::string total = markRow("\tTotal for stream: " + group.stream.name + "\t\t", stream.marked());
         for (double value : sums) total += tabValue(value, 0.01);
         writeLine(total);
     }
@@ -1050,7 +1046,7 @@ int ResultReportWriter::writeEquivDamageReducedByReaches(const std::string& plan
     for (const StreamGroup& group : m_streams) {
         double sums[5] = {0.0, 0.0, 0.0, 0.0, 0.0}; // without, with, the three points
         bool firstOfStream = true;
-        bool streamStale = false;
+        RowMark stream(m_reader.currency());
         for (const ReachEntry& reach : group.reaches) {
             print("\tPlan: " + plan.name + "\tReach: " + reach.name);
             if (readEquivalent(withoutResult, withoutId, reach.id) != 0) return kStatusWithoutNotDefined;
@@ -1066,9 +1062,8 @@ int ResultReportWriter::writeEquivDamageReducedByReaches(const std::string& plan
                     }
             }
             const double reduced = withoutTotal == kMissing || planTotal == kMissing ? kMissing : withoutTotal - planTotal;
-            std::string line = markRow(reachLabel(firstOfStream, group.stream, reach)) + tabValue(withoutTotal, 0.01) +
-                               tabValue(planTotal, 0.01) + tabValue(reduced, 0.01);
-            streamStale = streamStale || isMarked(line);
+            std::string line = markRow(reachLabel(firstOfStream, group.stream, reach), false, &stream) +
+                               tabValue(withoutTotal, 0.01) + tabValue(planTotal, 0.01) + tabValue(reduced, 0.01);
             firstOfStream = false;
             for (double point : points) line += tabValue(point, 0.01);
             lines.push_back(std::move(line));
@@ -1077,7 +1072,7 @@ int ResultReportWriter::writeEquivDamageReducedByReaches(const std::string& plan
             for (int k = 0; k < 3; ++k) addKeepingMissing(sums[2 + k], points[k]);
         }
         const double reduced = sums[0] == kMissing || sums[1] == kMissing ? kMissing : sums[0] - sums[1];
-        std::string total = markRow("\tTotal Equivalent Annual Damage\t\t", streamStale) + tabValue(sums[0], 0.01) +
+        std::string total = markRow("\tTotal Equivalent Annual Damage\t\t", stream.marked()) + tabValue(sums[0], 0.01) +
                             tabValue(sums[1], 0.01) + tabValue(reduced, 0.01);
         for (int k = 0; k < 3; ++k) total += tabValue(sums[2 + k], 0.01);
         lines.push_back(std::move(total));

@@ -13,6 +13,7 @@
 
 #include "FileOutStream.h"
 #include "NextSteps.h"
+#include "RowMark.h"
 #include "StudyResultReader.h"
 
 #include <cstdint>
@@ -65,8 +66,9 @@ public:
     // The last code that was not 0 (0 when every report was written).
     int lastFailure() const { return m_lastFailure; }
     // The reports written with results that a computation marked out of date, or that newer
-    // data made invalid, or that measure against a Without result that is not current (their
-    // rows carry "+" in front), each named once.
+    // data made invalid, or that hold no value for a damage category the study holds now, or that
+    // measure against a Without result that is not current (their rows carry "+" in front), each
+    // named once.
     const std::vector<std::string>& reportsWithOutOfDateResults() const { return m_staleReports; }
     // The commands that compute again the results read out of date: eadrun for each plan and
     // year (with the options its results were computed with), the Without plan's for each year
@@ -102,14 +104,16 @@ private:
     // (the indent, then the plan and the reach): 0 or the read's code.
     int readPlanEquivalent(EquivalentResults& result, const ListEntry& plan, const ReachEntry& reach,
                            std::string_view indent);
-    // The reads of the reports: the reader's, noting a result read that fails its validation
-    // (out of date or invalid) for the row being built and for the report.
+    // The reads of the reports: the reader's, noting a result read that is not current (RowMark:
+    // out of date, invalid, or holding no value for a damage category of the study) for the row
+    // being built and for the report.
     int readEad(EADResult& result, std::string_view plan, std::string_view year, std::string_view stream,
                 std::string_view reach);
     int readEquivalent(EquivalentResults& result, int planId, int reachId);
-    // The row with "+" in front when a result read for it since the last row (or `also`) was
-    // out of date or invalid, as the result reports mark such rows.
-    std::string markRow(std::string row, bool also = false);
+    // The row with "+" in front when a result read for it since the last row (or `also`) was not
+    // current, as the result reports mark such rows; the row's mark is noted in `total` (the mark of
+    // the total row that sums it), then cleared.
+    std::string markRow(std::string row, bool also = false, RowMark* total = nullptr);
     // A result of the plan and year read for the row being built is out of date: the row and the
     // report are, and the plan and year's computation is among the commands, once.
     void noteStaleEad(const std::string& plan, const std::string& year);
@@ -119,7 +123,7 @@ private:
     // Without plan has none stored).
     void noteMeasuredAgainstStaleWithout(const std::string& without, const std::string& year,
                                          const EADResult& measured);
-    // Whether a result read since the last row was out of date; cleared.
+    // Whether a result read since the last row was not current; cleared.
     bool takeRowStale();
     // The report holds results out of date: remembered by name once.
     void noteStaleReport(std::string_view report);
@@ -156,7 +160,8 @@ private:
     std::vector<ListEntry> m_categories;
     std::vector<StreamGroup> m_streams;
     int m_lastFailure = 0;
-    bool m_rowStale = false;
+    // What the row being built reads.
+    RowMark m_row{m_reader.currency()};
     bool m_reportStale = false;
     std::vector<std::string> m_staleReports;
     // The plans and years, and the plans, whose results were read out of date.

@@ -1,6 +1,7 @@
 #include "CategoryColumnReports.h"
 
 #include "DbfFileZbDataManager.h"
+#include "RowMark.h"
 #include "StudyResultReader.h"
 
 namespace {
@@ -42,45 +43,53 @@ void CategoryColumnReport::addStreamRows(StudyResultReader& reader, std::size_t 
 {
     for (const StreamGroup& group : reader.streamGroups(DbfFileZbDataManager::kOrderName)) {
         std::vector<double> sums(columns, 0.0);
+        RowMark streamMark(reader.currency());
         bool firstRow = true;
         for (const ReachEntry& reach : group.reaches) {
             Row row = reachLabels(firstRow, group, reach);
             firstRow = false;
             std::vector<double> values(columns, kMissing);
-            bool changed = false;
-            if (read(group.stream, reach, values, changed))
+            RowMark mark(reader.currency());
+            if (read(group.stream, reach, values, mark))
                 for (std::size_t j = 0; j < columns; ++j) addKeepingMissing(sums[j], values[j]);
             appendValues(row, values);
             const int index = addRow(std::move(row));
-            if (changed) markChangedRow(index);
+            if (mark.marked()) markChangedRow(index);
+            streamMark.noteRow(mark);
         }
         // Reaches without a result add nothing to the stream's total row.
         Row total{firstRow ? group.stream.name : std::string(), "Total for stream: " + group.stream.name,
                   std::string(), std::string()};
         appendValues(total, sums);
-        addRow(std::move(total));
+        const int index = addRow(std::move(total));
+        if (streamMark.marked()) markTotalRow(index);
     }
     rewind();
 }
 
-void CategoryColumnReport::addPlanRows(const std::vector<ListEntry>& plans, const std::vector<ReachEntry>& reaches,
-                                       std::size_t columns, const ReadValues& read)
+void CategoryColumnReport::addPlanRows(StudyResultReader& reader, const std::vector<ListEntry>& plans,
+                                       const std::vector<ReachEntry>& reaches, std::size_t columns,
+                                       const ReadValues& read)
 {
     for (const ListEntry& plan : plans) {
         Row row{plan.name, plan.description};
         std::vector<double> sums(columns, 0.0);
-        bool changed = false;
+        RowMark mark(reader.currency());
+        // Every reach's result is noted, also past one that is missing: the row's mark does not
+        // hang on the order the reaches are read in.
+        bool missing = false;
         for (const ReachEntry& reach : reaches) {
             std::vector<double> values;
-            if (!read(plan, reach, values, changed)) {
-                sums.assign(columns, kMissing);
-                break;
+            if (!read(plan, reach, values, mark)) {
+                missing = true;
+                continue;
             }
             for (std::size_t j = 0; j < columns; ++j) addKeepingMissing(sums[j], values[j]);
         }
+        if (missing) sums.assign(columns, kMissing);
         appendValues(row, sums);
         const int index = addRow(std::move(row));
-        if (changed) markChangedRow(index);
+        if (mark.marked()) markChangedRow(index);
     }
     rewind();
 }
@@ -99,9 +108,9 @@ int EADByCategoriesAndReaches::run()
     StudyResultReader reader;
     const std::vector<ListEntry> categories = startRun(reader);
     addStreamRows(reader, categories.size() + 1,
-                  [&](const ListEntry& stream, const ReachEntry& reach, std::vector<double>& values, bool& changed) {
+                  [&](const ListEntry& stream, const ReachEntry& reach, std::vector<double>& values, RowMark& mark) {
                       if (reader.readEad(m_eadResult, m_planName, m_yearText, stream.name, reach.name) != 0) return false;
-                      changed = m_eadResult.validate() != 0;
+                      mark.note(m_eadResult);
                       values = eadByCategories(m_eadResult, categories);
                       return true;
                   });
@@ -120,10 +129,10 @@ int EADByCategoriesAndPlans::run()
     StudyResultReader reader;
     const std::vector<ListEntry> categories = startRun(reader);
     const std::vector<ReachEntry> reaches = reader.everyReach(StudyResultReader::kCurrentOrder);
-    addPlanRows(reader.plans(DbfFileZbDataManager::kOrderNameSort), reaches, categories.size() + 1,
-                [&](const ListEntry& plan, const ReachEntry& reach, std::vector<double>& values, bool& changed) {
+    addPlanRows(reader, reader.plans(DbfFileZbDataManager::kOrderNameSort), reaches, categories.size() + 1,
+                [&](const ListEntry& plan, const ReachEntry& reach, std::vector<double>& values, RowMark& mark) {
                     if (reader.readEad(m_eadResult, plan.name, m_yearText, reach.streamName, reach.name) != 0) return false;
-                    if (m_eadResult.validate() != 0) changed = true;
+                    mark.note(m_eadResult);
                     values = eadByCategories(m_eadResult, categories);
                     return true;
                 });
@@ -143,10 +152,9 @@ int EquivByCategoriesAndReaches::run()
     const std::vector<ListEntry> categories = startRun(reader);
     m_planIdOfName = reader.planIdByName(m_planName);
     addStreamRows(reader, categories.size() + 1,
-                  [&](const ListEntry&, const ReachEntry& reach, std::vector<double>& values, bool& changed) {
-                      const bool invalid = reader.equivalentInvalid(m_planIdOfName, reach.id);
+                  [&](const ListEntry&, const ReachEntry& reach, std::vector<double>& values, RowMark& mark) {
                       if (reader.readEquivalent(m_equivResult, m_planIdOfName, reach.id) != 0) return false;
-                      changed = invalid;
+                      mark.note(m_equivResult);
                       // A category the result holds no value for is missing, and so is every
                       // total that includes it.
                       values = equivalentByCategories(m_equivResult, categories);
@@ -164,11 +172,10 @@ int EquivByCategoriesAndPlans::run()
     StudyResultReader reader;
     const std::vector<ListEntry> categories = startRun(reader);
     const std::vector<ReachEntry> reaches = reader.everyReach(StudyResultReader::kCurrentOrder);
-    addPlanRows(reader.plans(), reaches, categories.size() + 1,
-                [&](const ListEntry& plan, const ReachEntry& reach, std::vector<double>& values, bool& changed) {
-                    const bool invalid = reader.equivalentInvalid(plan.id, reach.id);
+    addPlanRows(reader, reader.plans(), reaches, categories.size() + 1,
+                [&](const ListEntry& plan, const ReachEntry& reach, std::vector<double>& values, RowMark& mark) {
                     if (reader.readEquivalent(m_equivResult, plan.id, reach.id) != 0) return false;
-                    if (invalid) changed = true;
+                    mark.note(m_equivResult);
                     values = equivalentByCategories(m_equivResult, categories);
                     return true;
                 });

@@ -6,8 +6,10 @@
 // (EquivByCategoriesAndReaches) and of every plan summed over every reach
 // (EquivByCategoriesAndPlans). The columns follow the damage categories in name order and every
 // value is placed under its own category by id. Values are printed "%12.2f"; a missing one
-// reads "*****", and so does every total that includes one. A row behind which a result is
-// marked invalid reads '+' in front of its first label.
+// reads "*****", and so does every total that includes one; a present result that holds no value
+// for a category reads "*****" there. A row behind which a result is not current (RowMark: also one
+// that holds no value for a category of the study) reads '+' in front of its first label; a stream's
+// total row reads '+' in front of its first item while a reach row it sums is marked.
 //
 // Items of a row: by reach -2 stream name, -1 stream description ("Total for stream: <name>"
 // on the stream's total row), 0 reach name, 1 reach description; by plan 0 plan name, 1 plan
@@ -19,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+class RowMark;
 class StudyResultReader;
 struct ListEntry;
 struct ReachEntry;
@@ -34,16 +37,17 @@ protected:
     // The categories of the study in name order; the column count follows them.
     std::vector<ListEntry> startRun(StudyResultReader& reader);
 
-    // Reads the values of one result into values (one per category and the total) and whether
-    // the result changed since; false when there is no result.
+    // Reads the values of one result into values (one per category and the total), noting the
+    // result read in the row's mark; false when there is no result.
     using ReadValues = std::function<bool(const ListEntry& owner, const ReachEntry& reach, std::vector<double>& values,
-                                          bool& changed)>;
-    // A row per reach of each stream (owner: the stream), then the stream's total row.
+                                          RowMark& mark)>;
+    // A row per reach of each stream (owner: the stream), then the stream's total row, marked while
+    // a reach row it sums is.
     void addStreamRows(StudyResultReader& reader, std::size_t columns, const ReadValues& read);
     // A row per plan with its values summed over the reaches; every value missing when a reach
     // has no result.
-    void addPlanRows(const std::vector<ListEntry>& plans, const std::vector<ReachEntry>& reaches, std::size_t columns,
-                     const ReadValues& read);
+    void addPlanRows(StudyResultReader& reader, const std::vector<ListEntry>& plans,
+                     const std::vector<ReachEntry>& reaches, std::size_t columns, const ReadValues& read);
 
     int m_leadingItems;
     int m_valueColumns = 1;

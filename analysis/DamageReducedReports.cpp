@@ -1,6 +1,7 @@
 #include "DamageReducedReports.h"
 
 #include "DbfFileZbDataManager.h"
+#include "RowMark.h"
 #include "StatusCodes.h"
 #include "StudyResultReader.h"
 
@@ -42,7 +43,7 @@ void DamageReducedReport::startRun()
     clearRows();
 }
 
-int DamageReducedReport::addValuesRow(Row labels, const Values& values, bool changed)
+int DamageReducedReport::addValues(Row labels, const Values& values)
 {
     Row row = std::move(labels);
     row.push_back(formatValue(kValueFormat, values.without));
@@ -50,9 +51,19 @@ int DamageReducedReport::addValuesRow(Row labels, const Values& values, bool cha
     const bool planMissing = values.plan == kMissing;
     row.push_back(planMissing ? missingText() : formatValue(kValueFormat, values.reduced));
     for (double point : values.points) row.push_back(planMissing ? missingText() : formatValue(kValueFormat, point));
-    const int index = addRow(std::move(row));
-    if (changed) markChangedRow(index);
-    return index;
+    return addRow(std::move(row));
+}
+
+void DamageReducedReport::addValuesRow(Row labels, const Values& values, const RowMark& mark)
+{
+    const int index = addValues(std::move(labels), values);
+    if (mark.marked()) markChangedRow(index);
+}
+
+void DamageReducedReport::addTotalRow(Row labels, const Values& values, const RowMark& mark)
+{
+    const int index = addValues(std::move(labels), values);
+    if (mark.marked()) markTotalRow(index);
 }
 
 // ---- Expected annual damage by reach ------------------------------------------------------------
@@ -72,6 +83,7 @@ int EADReducedByReaches::run()
     EADResult withoutResult;
     for (const StreamGroup& group : reader.streamGroups(DbfFileZbDataManager::kOrderName)) {
         Values streamWithout, streamPlan;
+        RowMark streamMark(reader.currency());
         bool firstRow = true;
         for (const ReachEntry& reach : group.reaches) {
             Row labels = reachLabels(firstRow, group, reach);
@@ -80,7 +92,8 @@ int EADReducedByReaches::run()
                 clearRows();
                 return failWith(kStatusWithoutNotDefined);
             }
-            bool changed = withoutResult.validate() != 0;
+            RowMark mark(reader.currency());
+            mark.note(withoutResult);
             Values row;
             row.without = eadTotal(withoutResult);
             streamWithout.without += row.without;
@@ -93,7 +106,7 @@ int EADReducedByReaches::run()
                 row.plan = row.reduced = kMissing;
                 for (double& point : row.points) point = kMissing;
             } else {
-                if (m_eadResult.validate() != 0) changed = true;
+                mark.note(m_eadResult);
                 row.plan = eadTotal(m_eadResult);
                 streamPlan.plan += row.plan;
                 row.reduced = row.without - row.plan;
@@ -103,7 +116,8 @@ int EADReducedByReaches::run()
                     row.points[k] = difference(withoutPoints[k], planPoint);
                 }
             }
-            addValuesRow(std::move(labels), row, changed);
+            addValuesRow(std::move(labels), row, mark);
+            streamMark.noteRow(mark);
         }
         // The stream's total: the without-project damage of every reach against the plan's
         // damage of the reaches that have results.
@@ -112,7 +126,7 @@ int EADReducedByReaches::run()
         total.plan = streamPlan.plan;
         total.reduced = total.without - total.plan;
         for (int k = 0; k < 3; ++k) total.points[k] = difference(streamWithout.points[k], streamPlan.points[k]);
-        addValuesRow(totalLabels(firstRow, group), total, false);
+        addTotalRow(totalLabels(firstRow, group), total, streamMark);
     }
     rewind();
     return 0;
@@ -129,13 +143,14 @@ int EADReducedByPlans::run()
     const std::string without = reader.withoutPlanName();
     const std::vector<ReachEntry> reaches = reader.everyReach(StudyResultReader::kCurrentOrder);
     Values withoutSums;
-    bool withoutChanged = false;
+    // Every row shows the without-project sums.
+    RowMark withoutMark(reader.currency());
     for (const ReachEntry& reach : reaches) {
         if (reader.readEad(m_eadResult, without, m_yearText, reach.streamName, reach.name) != 0) {
             clearRows();
             return failWith(kStatusWithoutNotDefined);
         }
-        if (m_eadResult.validate() != 0) withoutChanged = true;
+        withoutMark.note(m_eadResult);
         withoutSums.without += eadTotal(m_eadResult);
         for (int k = 0; k < 3; ++k) addKeepingMissing(withoutSums.points[k], eadDistributionPoint(m_eadResult, k + 1));
     }
@@ -143,13 +158,17 @@ int EADReducedByPlans::run()
         Values row;
         row.without = withoutSums.without;
         double planPoints[3] = {0.0, 0.0, 0.0};
-        bool changed = false;
+        RowMark mark(reader.currency());
+        mark.noteRow(withoutMark);
+        // Every reach's result is noted, also past one that is missing: the row's mark does not
+        // hang on the order the reaches are read in.
         for (const ReachEntry& reach : reaches) {
             if (reader.readEad(m_eadResult, plan.name, m_yearText, reach.streamName, reach.name) != 0) {
                 row.plan = kMissing;
-                break;
+                continue;
             }
-            if (m_eadResult.validate() != 0 || withoutChanged) changed = true;
+            mark.note(m_eadResult);
+            if (row.plan == kMissing) continue;
             row.plan += eadTotal(m_eadResult);
             for (int k = 0; k < 3; ++k) addKeepingMissing(planPoints[k], eadDistributionPoint(m_eadResult, k + 1));
         }
@@ -160,7 +179,7 @@ int EADReducedByPlans::run()
             row.reduced = row.without - row.plan;
             for (int k = 0; k < 3; ++k) row.points[k] = difference(withoutSums.points[k], planPoints[k]);
         }
-        addValuesRow({plan.name, plan.description}, row, changed);
+        addValuesRow({plan.name, plan.description}, row, mark);
     }
     rewind();
     return 0;
@@ -179,22 +198,22 @@ int EquivByReaches::run()
     const int planId = reader.planIdByName(m_planName);
     for (const StreamGroup& group : reader.streamGroups(DbfFileZbDataManager::kOrderName)) {
         Values sums;
+        RowMark streamMark(reader.currency());
         bool firstRow = true;
         for (const ReachEntry& reach : group.reaches) {
             Row labels = reachLabels(firstRow, group, reach);
             firstRow = false;
-            const bool withoutInvalid = reader.equivalentInvalid(withoutId, reach.id);
-            const bool planInvalid = reader.equivalentInvalid(planId, reach.id);
             if (reader.readEquivalent(m_withoutEquivResult, withoutId, reach.id) != 0) {
                 clearRows();
                 return failWith(kStatusWithoutNotDefined);
             }
-            bool changed = withoutInvalid;
+            RowMark mark(reader.currency());
+            mark.note(m_withoutEquivResult);
             Values row;
             if (reader.readEquivalent(m_equivResult, planId, reach.id) != 0) {
                 row = allMissing();
             } else {
-                if (planInvalid) changed = true;
+                mark.note(m_equivResult);
                 // A category value the result lacks is missing, and so is the sum that holds it.
                 row.without = equivalentByCategories(m_withoutEquivResult, categories).back();
                 row.plan = equivalentByCategories(m_equivResult, categories).back();
@@ -202,13 +221,14 @@ int EquivByReaches::run()
                 if (planId != withoutId)
                     for (int k = 0; k < 3; ++k) row.points[k] = equivalentDistributionPoint(m_equivResult, k + 1);
             }
-            addValuesRow(std::move(labels), row, changed);
+            addValuesRow(std::move(labels), row, mark);
+            streamMark.noteRow(mark);
             addKeepingMissing(sums.without, row.without);
             addKeepingMissing(sums.plan, row.plan);
             for (int k = 0; k < 3; ++k) addKeepingMissing(sums.points[k], row.points[k]);
         }
         sums.reduced = difference(sums.without, sums.plan);
-        addValuesRow(totalLabels(firstRow, group), sums, false);
+        addTotalRow(totalLabels(firstRow, group), sums, streamMark);
     }
     rewind();
     return 0;
@@ -226,32 +246,38 @@ int EquivByPlans::run()
     const int withoutId = reader.withoutPlanId();
     const std::vector<ReachEntry> reaches = reader.everyReach(StudyResultReader::kCurrentOrder);
     double withoutTotal = 0.0;
+    // Every row shows the without-project total and the damage reduced against it.
+    RowMark withoutMark(reader.currency());
     for (const ReachEntry& reach : reaches) {
         if (reader.readEquivalent(m_withoutEquivResult, withoutId, reach.id) != 0) {
             clearRows();
             return failWith(kStatusWithoutNotDefined);
         }
+        withoutMark.note(m_withoutEquivResult);
         addKeepingMissing(withoutTotal, equivalentByCategories(m_withoutEquivResult, categories).back());
     }
     for (const ListEntry& plan : reader.plans()) {
         Values row;
         row.without = withoutTotal;
-        bool changed = false;
+        RowMark mark(reader.currency());
+        mark.noteRow(withoutMark);
         bool absent = false;
+        // Every reach's result is noted, also past one that is missing: the row's mark does not
+        // hang on the order the reaches are read in.
         for (const ReachEntry& reach : reaches) {
-            const bool invalid = reader.equivalentInvalid(plan.id, reach.id);
             if (reader.readEquivalent(m_equivResult, plan.id, reach.id) != 0) {
                 absent = true;
-                break;
+                continue;
             }
-            if (invalid) changed = true;
+            mark.note(m_equivResult);
+            if (absent) continue;
             addKeepingMissing(row.plan, equivalentByCategories(m_equivResult, categories).back());
             if (plan.id != withoutId)
                 for (int k = 0; k < 3; ++k) addKeepingMissing(row.points[k], equivalentDistributionPoint(m_equivResult, k + 1));
         }
         if (absent) row = allMissing();
         else row.reduced = difference(row.without, row.plan);
-        addValuesRow({plan.name, plan.description}, row, changed);
+        addValuesRow({plan.name, plan.description}, row, mark);
     }
     rewind();
     return 0;

@@ -8,13 +8,18 @@
 // the stream's total row); 0 reach or plan name, 1 its description; 2 without-project damage,
 // 3 plan damage, 4 damage reduced (without-project minus plan), 5 to 7 the damage reduced
 // exceeded with probability 0.75, 0.50 and 0.25. Values are printed "%12.2f"; a missing one
-// reads "*****", and items 4 to 7 read "*****" whenever item 3 does.
+// reads "*****", and items 4 to 7 read "*****" whenever item 3 does. A row reads '+' in front of its
+// first label while a result it reads or sums, the plan's or the without-project plan's, is not
+// current (RowMark); a stream's total row reads '+' in front of its first item while a reach row it
+// sums is marked.
 //
 // A run answers 62 when a without-project result the report needs is missing.
 
 #include "ResultTextReport.h"
 
 #include <string_view>
+
+class RowMark;
 
 class DamageReducedReport : public ResultTextReport {
 public:
@@ -30,8 +35,13 @@ public:
 protected:
     explicit DamageReducedReport(int firstItem);
     void startRun();
-    // The row's labels followed by its six values.
-    int addValuesRow(Row labels, const Values& values, bool changed);
+    // The row's labels followed by its six values, '+' in front of its label while the mark says so.
+    void addValuesRow(Row labels, const Values& values, const RowMark& mark);
+    // A stream's total row, '+' in front of its first item while a reach row it sums is marked.
+    void addTotalRow(Row labels, const Values& values, const RowMark& mark);
+
+private:
+    int addValues(Row labels, const Values& values);
 };
 
 class EADReducedByReaches : public DamageReducedReport {

@@ -4,6 +4,7 @@
 #include "Levee.h"
 #include "LeveeAssignManager.h"
 #include "NumberConversion.h"
+#include "RowMark.h"
 #include "Study.h"
 #include "StudyResultReader.h"
 #include "WithoutTargetStage.h"
@@ -42,7 +43,7 @@ ProjectPerformance::ProjectPerformance(std::string_view planName, std::string_vi
 
 ProjectPerformance::ProjectPerformance(std::string_view yearText) : ResultTextReport(-2, 16) { setYearText(yearText); }
 
-void ProjectPerformance::appendValues(Row& row, bool& changed, WithoutTargetStage& stages, const std::string& plan,
+void ProjectPerformance::appendValues(Row& row, RowMark& mark, WithoutTargetStage& stages, const std::string& plan,
                                       const std::string& streamName, const ReachEntry& reach, bool fullReport)
 {
     StudyResultReader reader;
@@ -51,8 +52,8 @@ void ProjectPerformance::appendValues(Row& row, bool& changed, WithoutTargetStag
     for (double& value : values) value = kMissing;
     if (reader.readEad(m_eadResult, plan, m_yearText, streamName, reach.name) == 0) {
         // The figures are shown as stored either way.
-        changed = m_eadResult.validate() != 0 ||
-                  stages.measuredAgainstStaleWithout(plan, m_yearText, streamName, reach.name);
+        mark.note(m_eadResult);
+        mark.noteOutOfDate(stages.measuredAgainstStaleWithout(plan, m_yearText, streamName, reach.name));
         if (LeveeAssignManager* levees = reader.levees()) {
             Levee levee;
             if (levees->readAssignedByNames(levee, plan, m_yearText, streamName, reach.name, "") == 0)
@@ -89,10 +90,10 @@ int ProjectPerformance::run()
             Row row{firstRow ? group.stream.name : std::string(), firstRow ? group.stream.description : std::string(),
                     reach.name, reach.description};
             firstRow = false;
-            bool changed = false;
-            appendValues(row, changed, stages, m_planName, group.stream.name, reach, false);
+            RowMark mark(reader.currency());
+            appendValues(row, mark, stages, m_planName, group.stream.name, reach, false);
             const int index = addRow(std::move(row));
-            if (changed) markChangedRow(index);
+            if (mark.marked()) markChangedRow(index);
         }
     }
     rewind();
@@ -118,10 +119,10 @@ int ProjectPerformanceFullReport::run()
                         reach.name, reach.description};
                 firstOfPlan = false;
                 firstOfStream = false;
-                bool changed = false;
-                appendValues(row, changed, stages, plan.name, group.stream.name, reach, true);
+                RowMark mark(reader.currency());
+                appendValues(row, mark, stages, plan.name, group.stream.name, reach, true);
                 const int index = addRow(std::move(row));
-                if (changed) markChangedRow(index);
+                if (mark.marked()) markChangedRow(index);
             }
         }
     }

@@ -5,8 +5,8 @@
 //
 // Items of a row (16): -2 stream name on the stream's first row (full report: plan name on the
 // plan's first row), -1 stream description on the stream's first row (full report: stream name
-// on the stream's first row within the plan), 0 reach name ('+' in front when its result is
-// marked invalid, or when it measures against a Without result that is not current: see
+// on the stream's first row within the plan), 0 reach name ('+' in front while its result is not
+// current, or while it measures against a Without result that is not: see RowMark and
 // WithoutTargetStage), 1 reach description, 2 target stage "%10.2f % 3s" with the levee marker
 // ("\t " or, in the full report, "\t  " without a levee, "\tL" for a levee without geotechnical
 // failure rows, "\tg" for one with them), 3 median and 4 expected annual exceedance probability
@@ -18,6 +18,7 @@
 #include <string_view>
 
 struct ReachEntry;
+class RowMark;
 class StudyResultReader;
 class WithoutTargetStage;
 
@@ -30,10 +31,10 @@ protected:
     // Without a plan name: the full report.
     explicit ProjectPerformance(std::string_view yearText);
     // The values of one reach of a plan; fullReport takes the periods and events the result
-    // holds among the first three and six, instead of requiring exactly three and six. `changed`
-    // tells whether the row is shown out of date: its result is marked invalid, or its target
-    // stage was taken from a Without result that is not current.
-    void appendValues(Row& row, bool& changed, WithoutTargetStage& stages, const std::string& plan,
+    // holds among the first three and six, instead of requiring exactly three and six. The row's
+    // mark notes its result and whether its target stage was taken from a Without result that is
+    // not current.
+    void appendValues(Row& row, RowMark& mark, WithoutTargetStage& stages, const std::string& plan,
                       const std::string& streamName, const ReachEntry& reach, bool fullReport);
 };
 

@@ -90,7 +90,7 @@ int ReachResultReport::readResult(EADResult& result, const std::string& plan)
     StudyResultReader reader;
     if (reader.readEad(result, plan, m_yearText, m_streamName, m_reachName) != 0)
         return failWith(kStatusCalculationMissing);
-    if (result.validate() != 0) {
+    if (!reader.currency().isCurrent(result)) {
         if (!m_noticeShown) showNotice(kChangedNotice);
         m_noticeShown = true;
         m_changedMark = 1;

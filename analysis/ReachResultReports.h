@@ -12,9 +12,10 @@
 //   MonteCarloAnalysisSummary  simulations "%i", mean and standard deviation "%f" of expected
 //                            annual damage, one row per row of the statistics table
 // The discharge is the regulated flow when the frequency function assigned to the reach has an
-// inflow-outflow transform, else the flow. A result marked invalid gives the notice "The data
-// used in the calculations for this report have changed.  Recompute EAD." and "+  " in front of
-// the first item of every row.
+// inflow-outflow transform, else the flow. A result that is not current (ResultCurrency: marked
+// invalid or out of date, or holding no value for a damage category of the study) gives the notice
+// "The data used in the calculations for this report have changed.  Recompute EAD." and "+  " in
+// front of the first item of every row.
 //
 // run answers 41 when a result is missing (62 for the without-project result of
 // EADDistributionForDamageReach), 45 when the study has no damage category (EADReachSummary),
@@ -40,8 +41,8 @@ public:
 protected:
     ReachResultReport(const ReachSelection& names, int itemsPerRow, bool wrapAfterLast = true);
     void startRun();
-    // The result of the names for the plan given into the result: 0 or 41; a result marked
-    // invalid shows the notice (once per report) and sets the changed mark.
+    // The result of the names for the plan given into the result: 0 or 41; a result that is not
+    // current shows the notice (once per report) and sets the changed mark.
     int readResult(EADResult& result, const std::string& plan);
     // Whether the frequency function assigned to the names has an inflow-outflow transform.
     bool hasTransform();

@@ -2,6 +2,17 @@
 
 #include "NumberConversion.h"
 
+namespace {
+
+// '+' in front of the cell's text unless it already begins with one.
+void markCell(ResultTextReport::Cell& cell)
+{
+    if (!cell) cell = std::string();
+    if (cell->empty() || cell->front() != '+') cell->insert(cell->begin(), '+');
+}
+
+} // namespace
+
 ResultTextReport::ResultTextReport(int firstItem, int itemsPerRow, bool wrapAfterLast)
     : m_firstItem(firstItem), m_wrapAfterLast(wrapAfterLast)
 {
@@ -41,9 +52,13 @@ ResultTextReport::Cell& ResultTextReport::cell(int row, int item)
 void ResultTextReport::markChangedRow(int row)
 {
     if (row < 0 || row >= m_rowCount || 0 - m_firstItem >= m_columnCount) return;
-    Cell& label = cell(row, 0);
-    if (!label) label = std::string();
-    if (label->empty() || label->front() != '+') label->insert(label->begin(), '+');
+    markCell(cell(row, 0));
+}
+
+void ResultTextReport::markTotalRow(int row)
+{
+    if (row < 0 || row >= m_rowCount || m_columnCount < 1) return;
+    markCell(cell(row, m_firstItem));
 }
 
 void ResultTextReport::rewind()

@@ -48,6 +48,9 @@ protected:
     Cell& cell(int row, int item);
     // Puts '+' in front of the text of item 0 of the row unless it already begins with one.
     void markChangedRow(int row);
+    // A total row that sums a row shown out of date: '+' in front of the text of its first item,
+    // the column tabout's files mark it in.
+    void markTotalRow(int row);
     // The run is over: row 0, the first item.
     void rewind();
     int firstItem() const { return m_firstItem; }

@@ -64,7 +64,7 @@ bool isOpenList(const DbfFileManager* table) { return table != nullptr && table-
 
 } // namespace
 
-StudyResultReader::StudyResultReader()
+StudyResultReader::StudyResultReader() : m_currency(getStudy())
 {
     Study* study = getStudy();
     if (!study) return;

@@ -9,6 +9,7 @@
 
 #include "EADResult.h"
 #include "EquivalentResults.h"
+#include "ResultCurrency.h"
 
 #include <string>
 #include <string_view>
@@ -51,7 +52,8 @@ public:
     // (DbfFileZbDataManager::Order, DamageReachList::ReachOrder).
     static constexpr int kCurrentOrder = -1;
 
-    // Takes the managers of the open study (none when no study is open).
+    // Takes the managers of the open study (none when no study is open), and its damage categories
+    // for the currency of the results read.
     StudyResultReader();
 
     // True when the plan, year, stream, reach and category lists and both result managers
@@ -68,6 +70,8 @@ public:
     FreqFuncAssignManager* frequencyFunctions() const { return mp_frequency; }
     LeveeAssignManager* levees() const { return mp_levees; }
     StudyParameters* parameters() const { return mp_parameters; }
+    // Whether a result read is current, over the study's damage categories as the reader found them.
+    const ResultCurrency& currency() const { return m_currency; }
 
     // The plans in the order given (kCurrentOrder: the list's current order).
     std::vector<ListEntry> plans(int order = kCurrentOrder);
@@ -113,6 +117,7 @@ private:
     FreqFuncAssignManager* mp_frequency = nullptr;
     LeveeAssignManager* mp_levees = nullptr;
     StudyParameters* mp_parameters = nullptr;
+    ResultCurrency m_currency;
 };
 
 // Sums of report values in which a missing value (the unset value -901) is kept: once a

@@ -1,6 +1,7 @@
 #include "YearColumnReports.h"
 
 #include "DamageReachList.h"
+#include "RowMark.h"
 #include "Study.h"
 #include "StudyResultReader.h"
 #include "WithoutTargetStage.h"
@@ -43,32 +44,35 @@ int EADByReachesAndYears::run()
     for (const StreamGroup& group : reader.streamGroups(DbfFileZbDataManager::kOrderName)) {
         std::vector<double> sums(n, 0.0);
         std::vector<bool> missing(n, false);
+        RowMark streamMark(reader.currency());
         bool firstRow = true;
         for (const ReachEntry& reach : group.reaches) {
             Row row{group.stream.name, group.stream.description, reach.name, reach.description};
             if (!firstRow) row[0] = row[1] = std::string();
             firstRow = false;
-            bool changed = false;
+            RowMark mark(reader.currency());
             for (std::size_t y = 0; y < n; ++y) {
                 double value = kMissing;
                 if (reader.readEad(m_eadResult, m_planName, years[y].name, group.stream.name, reach.name) != 0) {
                     missing[y] = true;
                 } else {
-                    if (m_eadResult.validate() != 0) changed = true;
+                    mark.note(m_eadResult);
                     value = eadTotal(m_eadResult);
                     sums[y] += value;
                 }
                 row.push_back(formatValue(kYearFormat, value));
             }
             const int index = addRow(std::move(row));
-            if (changed) markChangedRow(index);
+            if (mark.marked()) markChangedRow(index);
+            streamMark.noteRow(mark);
         }
         // The stream's total row; a stream without reaches has only this row, which then
         // carries the stream's name as well.
         Row total{firstRow ? group.stream.name : std::string(), "Total for stream: " + group.stream.name,
                   std::string(), std::string()};
         for (std::size_t y = 0; y < n; ++y) total.push_back(formatValue(kYearFormat, missing[y] ? kMissing : sums[y]));
-        addRow(std::move(total));
+        const int index = addRow(std::move(total));
+        if (streamMark.marked()) markTotalRow(index);
     }
     rewind();
     return 0;
@@ -86,21 +90,23 @@ int EADByPlansAndYears::run()
     const std::vector<ReachEntry> reaches = reader.everyReach(StudyResultReader::kCurrentOrder);
     for (const ListEntry& plan : reader.plans()) {
         Row row{plan.name, plan.description};
-        bool changed = false;
+        RowMark mark(reader.currency());
         for (const ListEntry& year : years) {
             double sum = 0.0;
+            // Every reach's result is noted, also past one that is missing: the row's mark does not
+            // hang on the order the reaches are read in.
             for (const ReachEntry& reach : reaches) {
                 if (reader.readEad(m_eadResult, plan.name, year.name, reach.streamName, reach.name) != 0) {
                     sum = kMissing;
-                    break;
+                    continue;
                 }
-                if (m_eadResult.validate() != 0) changed = true;
-                sum += eadTotal(m_eadResult);
+                mark.note(m_eadResult);
+                if (sum != kMissing) sum += eadTotal(m_eadResult);
             }
             row.push_back(formatValue(kYearFormat, sum));
         }
         const int index = addRow(std::move(row));
-        if (changed) markChangedRow(index);
+        if (mark.marked()) markChangedRow(index);
     }
     rewind();
     return 0;
@@ -121,20 +127,20 @@ int TargetStageReport::run()
             Row row{group.stream.name, group.stream.description, reach.name, reach.description};
             if (!firstRow) row[0] = row[1] = std::string();
             firstRow = false;
-            bool changed = false;
+            RowMark mark(reader.currency());
             for (const ListEntry& year : years) {
                 double value = kMissing;
                 if (reader.readEad(m_eadResult, m_planName, year.name, group.stream.name, reach.name) == 0) {
                     // The stage is shown as stored either way.
-                    if (m_eadResult.validate() != 0 ||
-                        stages.measuredAgainstStaleWithout(m_planName, year.name, group.stream.name, reach.name))
-                        changed = true;
+                    mark.note(m_eadResult);
+                    mark.noteOutOfDate(
+                        stages.measuredAgainstStaleWithout(m_planName, year.name, group.stream.name, reach.name));
                     value = m_eadResult.getTargetStage();
                 }
                 row.push_back(formatValue(kYearFormat, value));
             }
             const int index = addRow(std::move(row));
-            if (changed) markChangedRow(index);
+            if (mark.marked()) markChangedRow(index);
         }
     }
     rewind();

@@ -15,12 +15,15 @@
 #include "EconCalcParameters.h"
 #include "ListWalk.h"
 #include "QueryObject.h"
+#include "ResultCurrency.h"
+#include "RowMark.h"
 #include "Stream.h"
 #include "StreamList.h"
 #include "Study.h"
 #include "StudyParameters.h"
 #include "TextUtil.h"
 #include "VersionInfo.h"
+#include "WithoutTargetStage.h"
 #include "Year.h"
 #include "YearList.h"
 
@@ -403,6 +406,8 @@ void ExpectReport13::WriteHistograms(const std::string& planName, const std::str
     ResultsLogWriter log;
     const std::vector<Stream> streams = readAllEntries<Stream>(*study->mp_streamList);
     const std::vector<DamageReach> reaches = readEveryReach(*study);
+    const ResultCurrency currency(study);
+    WithoutTargetStage stages(study);
     for (const Stream& stream : streams) {
         const std::string streamName = trimmedTrailingBlanks(stream.getName());
         for (const DamageReach& reach : reaches) {
@@ -417,11 +422,21 @@ void ExpectReport13::WriteHistograms(const std::string& planName, const std::str
             result.getDistributionHistograms(parameter, eadCount, aepCount, eadLength, aepLength, eadHits, eadValues,
                                              eadFrequencies, eadComplements, aepHits, aepValues, aepFrequencies,
                                              aepComplements);
-            auto identify = [&] {
+            // Each block is shown out of date ("+Reach:", as tabout marks a reach's block) while a
+            // result it reads is not current: the simulated expected annual damage is the plan's
+            // own result's, the exceedance probability of the target stage also stands on the
+            // Without result the stage was taken from.
+            RowMark eadBlock(currency);
+            eadBlock.note(result);
+            RowMark aepBlock(currency);
+            aepBlock.noteRow(eadBlock);
+            aepBlock.noteOutOfDate(stages.measuredAgainstStaleWithout(planName, year, streamName, reachName));
+            auto identify = [&](const RowMark& block) {
                 log.line("\n\nPlan:\t" + planName);
                 log.line("Year:\t" + year);
                 log.line("Stream:\t" + streamName + "\tDescription:\t" + trimmedTrailingBlanks(stream.getDescription()));
-                log.line("Reach:\t" + reachName + "\tDescription:\t" + trimmedTrailingBlanks(reach.getDescription()));
+                log.line(std::string(block.marked() ? "+" : "") + "Reach:\t" + reachName + "\tDescription:\t" +
+                         trimmedTrailingBlanks(reach.getDescription()));
             };
             auto bins = [&log](const char* heading, int count, int length, const std::vector<int>& hits,
                                const std::vector<double>& values, const std::vector<double>& frequencies,
@@ -434,10 +449,10 @@ void ExpectReport13::WriteHistograms(const std::string& planName, const std::str
                     log.endLine();
                 }
             };
-            identify();
+            identify(eadBlock);
             bins("Bin Number \tEAD \tHits \tFrequency \t1-Frequency", eadCount, eadLength, eadHits, eadValues,
                  eadFrequencies, eadComplements);
-            identify();
+            identify(aepBlock);
             bins("Bin Number \tAEP \tHits \tFrequency \t1-Frequency", aepCount, aepLength, aepHits, aepValues,
                  aepFrequencies, aepComplements);
             log.write("\n\n");

@@ -176,7 +176,8 @@ class ExpectReport13 : public ExpectReportWindow {
 public:
     void Open() override;
     // The Monte Carlo histograms of every reach's stored result of the plan and year, straight
-    // into the results log.
+    // into the results log; a block whose figures stand on a result that is not current (RowMark)
+    // reads "+Reach:".
     virtual void WriteHistograms(const std::string& planName, const std::string& year);
 };
 

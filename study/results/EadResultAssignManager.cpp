@@ -6,6 +6,7 @@
 #include "ListTables.h"
 #include "LookupTables.h"
 #include "NumberText.h"
+#include "ResultCurrency.h"
 #include "StatusCodes.h"
 #include "Study.h"
 #include "StudyParameters.h"
@@ -106,10 +107,11 @@ int EadResultAssignManager::markOtherPlansNotCurrent(int withoutId, int reachId)
 
 int EadResultAssignManager::checkName(std::string_view planName, std::string_view yearName)
 {
+    const ResultCurrency currency(getStudy());
     for (const ReachKey& key : everyReach()) {
         EADResult result;
         if (getResultByNames(result, planName, yearName, key.stream, key.reach, "") != 0) return 0;
-        if (result.validate() != 0) return 0;
+        if (!currency.isCurrent(result)) return 0;
     }
     return 1;
 }

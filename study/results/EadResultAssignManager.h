@@ -24,8 +24,9 @@ public:
     void setEquivalentResults(EquivalentResultsStorage* equivalents);
     EquivalentResultsStorage* getEquivalentResults() const { return mp_equivalents; }
 
-    // 1 when every damage reach has a stored, valid result for the plan and year; 0 at the
-    // first that has not.
+    // 1 when every damage reach has a stored result for the plan and year that is current
+    // (ResultCurrency: valid, not out of date, a value for every damage category); 0 at the first
+    // that has not.
     [[nodiscard]] int checkName(std::string_view planName, std::string_view yearName) override;
     // The "USE UNCERTAINTY" value that every result of the plan (every year, every reach)
     // shares; -1 when one is missing or two differ.

@@ -5,6 +5,7 @@
 #include "Levee.h"
 #include "LeveeAssignManager.h"
 #include "LookupKey.h"
+#include "ResultCurrency.h"
 #include "StatusCodes.h"
 #include "Study.h"
 #include "StudyParameters.h"
@@ -27,7 +28,7 @@ private:
 
 } // namespace
 
-WithoutTargetStage::WithoutTargetStage(Study* study) : mp_study(study)
+WithoutTargetStage::WithoutTargetStage(Study* study) : mp_study(study), m_currency(study)
 {
     if (!mp_study || !mp_study->mp_studyParameters) return;
     KeptStatus kept;
@@ -55,9 +56,9 @@ int WithoutTargetStage::readCurrentWithout(EADResult& result, std::string_view y
     // No Without plan: no result of it to find (the lookup would take an empty name for any plan).
     if (m_withoutId < 1) return kStatusNotFound;
     if (const int rc = results->getResultByNames(result, m_withoutName, year, stream, reach, "")) return rc;
-    // A result not valid or out of date gives no target stage: its stage may be one the Without
-    // plan no longer has.
-    return result.validate() == 0 ? 0 : kStatusNotFound;
+    // A result that is not current gives no target stage: its stage may be one the Without plan no
+    // longer has.
+    return m_currency.isCurrent(result) ? 0 : kStatusNotFound;
 }
 
 bool WithoutTargetStage::measuredAgainstStaleWithout(std::string_view plan, std::string_view year,

@@ -2,7 +2,7 @@
 // A plan other than the "Without" plan measures its project performance at a damage reach where it
 // has no levee against a target stage taken from the Without plan's stored result of the same
 // analysis year, stream and reach (a plan with a levee there measures against the levee's top). The
-// computation takes that stage only from a Without result that is stored, valid and current, and a
+// computation takes that stage only from a Without result that is stored and current, and a
 // Without result stored with another stage marks those plans' results there out of date. While the
 // Without result is absent, not valid or out of date, such a plan's target stage and project
 // performance there were measured against a result that no longer holds: the reports show them out
@@ -11,6 +11,8 @@
 // This is the one rule of which results take their target stage from a Without result and whether
 // that result holds, for the computation, its marks, the reports and the lines that send the user
 // on. It only reads, and leaves the last status code as it found it.
+
+#include "ResultCurrency.h"
 
 #include <map>
 #include <string>
@@ -31,8 +33,8 @@ public:
     // at that key. False for an id below 1.
     bool takesStageFromWithout(int planId, int yearId, int streamId, int reachId);
 
-    // The Without plan's result of the year, stream and reach (names): 0 when it is stored, valid
-    // and current; else the read's code, or 43 for a result that is not valid or out of date (no
+    // The Without plan's result of the year, stream and reach (names): 0 when it is stored and
+    // current (ResultCurrency); else the read's code, or 43 for a result that is not current (no
     // current result to take a target stage from).
     int readCurrentWithout(EADResult& result, std::string_view year, std::string_view stream, std::string_view reach);
 
@@ -49,6 +51,7 @@ public:
 
 private:
     Study* mp_study;
+    ResultCurrency m_currency;
     int m_withoutId = -1;
     std::string m_withoutName;
     std::map<std::tuple<std::string, std::string, std::string>, bool> m_withoutCurrent;

@@ -19,10 +19,51 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace console_test {
+
+// The fields of a line split at its tabs.
+inline std::vector<std::string> fieldsOf(const std::string& line)
+{
+    std::vector<std::string> fields;
+    for (std::size_t from = 0;;) {
+        const std::size_t tab = line.find('\t', from);
+        fields.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+        if (tab == std::string::npos) return fields;
+        from = tab + 1;
+    }
+}
+
+// The keyword text with the line of the structure of that name changed: its field `field` (0 its
+// name) set to the value, or the line taken out where there is no value. Empty when the text has no
+// such line or field.
+inline std::string withStructureField(const std::string& text, const std::string& name, int field,
+                                      const std::optional<std::string>& value)
+{
+    const std::size_t begin = text.find("\n" + name + "\t") + 1;
+    const std::size_t end = text.find('\n', begin);
+    if (begin == 0 || end == std::string::npos) return {};
+    if (!value) return text.substr(0, begin) + text.substr(end + 1);
+    std::vector<std::string> fields = fieldsOf(text.substr(begin, end - begin));
+    if (field >= static_cast<int>(fields.size())) return {};
+    fields[static_cast<std::size_t>(field)] = *value;
+    std::string line;
+    for (const std::string& f : fields) line += (line.empty() ? "" : "\t") + f;
+    return text.substr(0, begin) + line + text.substr(end);
+}
+
+// The line of the structure of that name under the structures' key record: a file that imports that
+// structure alone. Empty when the text has none.
+inline std::string structureRecords(const std::string& text, const std::string& name)
+{
+    const std::size_t key = text.find("\nStruc_Name\t") + 1;
+    const std::size_t line = text.find("\n" + name + "\t") + 1;
+    if (key == 0 || line == 0) return {};
+    return text.substr(key, text.find('\n', key) - key + 1) + text.substr(line, text.find('\n', line) - line + 1);
+}
 
 // The demo with the structure B041 (of reach Middle) in a module "NewMod" of its own, assigned at the
 // Without plan's 2025 alone (the base module holds every other structure): B041 counts in the
@@ -121,20 +162,26 @@ public:
         s_computed[key] = as;
     }
 
-    // The reports of a copy of the study as it stands computed again from scratch (stagedmg, eadrun
-    // and eqadrun of every plan and year, then tabout, which must end 0); the study is left as it
-    // stood.
-    std::map<std::string, std::string> reportsComputedAgain()
+    // `look` run on a copy of the study as it stands computed again from scratch (stagedmg, eadrun and
+    // eqadrun of every plan and year), in the study's folder; the study is then left as it stood.
+    void withCopyComputedAgain(const std::function<void()>& look)
     {
         const std::filesystem::path aside = m_dir / "aside" / "BearCreek";
         replaceStudy(m_study, aside);
         computeEverything();
+        if (!HasFatalFailure()) look();
+        replaceStudy(aside, m_study);
+    }
+
+    // The reports of a copy of the study as it stands computed again from scratch (then tabout,
+    // which must end 0); the study is left as it stood.
+    std::map<std::string, std::string> reportsComputedAgain()
+    {
         std::map<std::string, std::string> reports;
-        if (!HasFatalFailure()) {
+        withCopyComputedAgain([&] {
             EXPECT_EQ(program({"tabout", m_study}), 0) << printed;
             reports = resultReports(m_study);
-        }
-        replaceStudy(aside, m_study);
+        });
         return reports;
     }
 

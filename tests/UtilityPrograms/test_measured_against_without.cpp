@@ -36,44 +36,6 @@ using Reports = std::map<std::string, std::string>;
 const char* const kByYear = "Zeb_Results_ProjectPerformance_2025.txt";
 const char* const kAll = "Zeb_Results_ProjectPerformance_All.txt";
 
-// The fields of a line split at its tabs.
-std::vector<std::string> fieldsOf(const std::string& line)
-{
-    std::vector<std::string> fields;
-    for (std::size_t from = 0;;) {
-        const std::size_t tab = line.find('\t', from);
-        fields.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
-        if (tab == std::string::npos) return fields;
-        from = tab + 1;
-    }
-}
-
-// The text with B041's line changed: its field `field` (0 its name) set to the value, or the line
-// taken out where there is no value.
-std::string withB041(const std::string& text, int field, const std::optional<std::string>& value)
-{
-    const std::size_t begin = text.find("\nB041\t") + 1;
-    const std::size_t end = text.find('\n', begin);
-    if (begin == 0 || end == std::string::npos) return {};
-    if (!value) return text.substr(0, begin) + text.substr(end + 1);
-    std::vector<std::string> fields = fieldsOf(text.substr(begin, end - begin));
-    if (field >= static_cast<int>(fields.size())) return {};
-    fields[static_cast<std::size_t>(field)] = *value;
-    std::string line;
-    for (const std::string& f : fields) line += (line.empty() ? "" : "\t") + f;
-    return text.substr(0, begin) + line + text.substr(end);
-}
-
-// B041's line of the text under the structures' key record: a file that imports that structure
-// alone.
-std::string b041Records(const std::string& text)
-{
-    const std::size_t key = text.find("\nStruc_Name\t") + 1;
-    const std::size_t line = text.find("\nB041\t") + 1;
-    if (key == 0 || line == 0) return {};
-    return text.substr(key, text.find('\n', key) - key + 1) + text.substr(line, text.find('\n', line) - line + 1);
-}
-
 // The row of the plan at the reach in the year's section of a project performance report (the plan
 // named on its first row, the year in the section's heading), "+" in front where it has one; empty
 // when there is none.
@@ -139,9 +101,9 @@ TEST_F(MeasuredAgainstWithout, AChangeOfTheWithoutResultAloneShowsTheOtherPlansP
     const WithoutChange changes[] = {
         {"B041's value imported through econload",
          [](MeasuredAgainstWithout& test) {
-             ASSERT_EQ(test.import(b041Records(withB041(demoWithNewModule(), 9, "400"))), 0) << test.printed;
+             ASSERT_EQ(test.import(structureRecords(withStructureField(demoWithNewModule(), "B041", 9, "400"), "B041")), 0) << test.printed;
          },
-         [] { return withB041(demoWithNewModule(), 9, "400"); }},
+         [] { return withStructureField(demoWithNewModule(), "B041", 9, "400"); }},
         {"the module NewMod deleted",
          [](MeasuredAgainstWithout& test) {
              withOpenStudy(test.m_study, [](Study& study) {
@@ -152,7 +114,7 @@ TEST_F(MeasuredAgainstWithout, AChangeOfTheWithoutResultAloneShowsTheOtherPlansP
              });
          },
          // A structure of no module of the study counts nowhere.
-         [] { return withB041(testsupport::readAll(demoFile()), 0, std::nullopt); }},
+         [] { return withStructureField(testsupport::readAll(demoFile()), "B041", 0, std::nullopt); }},
     };
     for (const WithoutChange& change : changes) {
         SCOPED_TRACE(change.name);

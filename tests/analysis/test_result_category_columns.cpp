@@ -53,9 +53,14 @@ TEST_F(CategoryColumnReportTest, ValuesArePlacedByCategoryIdAndAbsentCategoriesA
     ASSERT_EQ(rows.size(), 5u);  // Gamma has no result
     EXPECT_EQ(rows[0][4], "      100.00");
     EXPECT_EQ(rows[0][5], "       10.00");
+    EXPECT_EQ(rows[0][2], "Alpha");
+    // A result that holds no value for a category of the study is shown out of date, and so is the
+    // stream's total over it.
+    EXPECT_EQ(rows[1][2], "+Beta");
     EXPECT_EQ(rows[1][4], "      200.00");
     EXPECT_EQ(rows[1][5], "*****");
     EXPECT_EQ(rows[1][6], "      200.00");  // the result's own total
+    EXPECT_EQ(rows[2][0], "+");
     // The stream's "Res" column includes a missing value; the others add up.
     EXPECT_EQ(rows[2][4], "      300.00");
     EXPECT_EQ(rows[2][5], "*****");
@@ -83,7 +88,8 @@ TEST_F(CategoryColumnReportTest, EquivalentByReachesMarksInvalidAndMissingCatego
 {
     storeEadEverywhere("Levee", "2000");
     storeEquivalentEverywhere("Levee", leveeId);
-    // Beta's equivalent result holds no "Res" value.
+    // Beta's equivalent result holds no "Res" value: computed before the category was there, it is
+    // no more current than Gamma's, which a store marked. Each stream's total sums a marked row.
     ASSERT_EQ(storeEquivalent("Levee", leveeId, "Beta", betaId, {commId}, {150.0}), 0);
     ASSERT_EQ(study->mp_equivalentResults->markPlanReach(0, leveeId, gammaId), 0);
     EquivByCategoriesAndReaches report("Levee");
@@ -91,10 +97,10 @@ TEST_F(CategoryColumnReportTest, EquivalentByReachesMarksInvalidAndMissingCatego
     EXPECT_EQ(report.getPlanId(), leveeId);
     const Rows expected = {
         {"Creek", "Creek stream", "Alpha", "Alpha reach", "       75.00", "        7.50", "       82.50"},
-        {"", "", "Beta", "Beta reach", "      150.00", "*****", "*****"},
-        {"", "Total for stream: Creek", "", "", "      225.00", "*****", "*****"},
+        {"", "", "+Beta", "Beta reach", "      150.00", "*****", "*****"},
+        {"+", "Total for stream: Creek", "", "", "      225.00", "*****", "*****"},
         {"River", "River stream", "+Gamma", "Gamma reach", "      225.00", "       22.50", "      247.50"},
-        {"", "Total for stream: River", "", "", "      225.00", "       22.50", "      247.50"},
+        {"+", "Total for stream: River", "", "", "      225.00", "       22.50", "      247.50"},
     };
     EXPECT_EQ(readReport(report), expected);
 }

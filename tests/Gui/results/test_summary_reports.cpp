@@ -1,7 +1,8 @@
 // The summary reports of expected annual damage on the demo study: what each fills into its table
 // and writes into the results log (title lines, year and category columns, the blank before one
 // column, the closing lines), a report without its report object, and the reports of results
-// computed with uncertainty (the data-management check box, the histograms).
+// computed with uncertainty (the data-management check box, the histograms, and their blocks marked
+// while a result they stand on is out of date).
 
 #include "report_window_support.h"
 
@@ -176,6 +177,65 @@ TEST_F(SummaryReportsTest, ResultsWithUncertaintyCheckTheirBoxAndLogTheirHistogr
     EXPECT_EQ(bin[0], "1");
     EXPECT_NEAR(bin[3].toDouble() + bin[4].toDouble(), 1.0, 1e-5);
     EXPECT_GE(lines.count("Bin Number \tAEP \tHits \tFrequency \t1-Frequency"), 3);
+}
+
+// The Without plan's frequency function of 2075 at Middle replaced by one of its own: its result there
+// is out of date, and so is what the Levee plan measured against it. Each reach's histogram blocks in
+// the results log read "+Reach:" while a result they stand on is not current: the simulated damage the
+// plan's own result, the exceedance probability of the target stage also the Without result the
+// stage was taken from (not at Lower, where the Levee plan has its levee). The table's rows and the
+// stream's total row are marked as tabout marks them.
+TEST_F(SummaryReportsTest, AHistogramBlockIsMarkedWhileAResultItStandsOnIsOutOfDate)
+{
+    const fs::path study = copyDemo(DemoStudies::Uncertain);
+    ASSERT_EQ(runConsole(studies.path(), "eadrun", {study.string(), "Levee", "2075", "1", "0.01", "5"}), 0);
+    importInto(study, "Freq_Name\tPlan\tYear\tStream\tReach\tYrs\tFFtype\tDataType\tUncertType\tProbMatHi\tDesc\n"
+                      "Middle 2075 W\tWithout\t2075\tBear Creek\tMiddle\t50\tL\tQ\t-1\t\tRaised\n"
+                      "\tLP3\t3.35\t0.25\t-0.1\n");
+    openStudy(study);
+
+    // The reach lines of the blocks, simulated damage first, in the order the log holds them.
+    const auto blockReaches = [](const QStringList& lines) {
+        QStringList reaches;
+        for (int k = 1; k < lines.size(); ++k)
+            if (lines[k].startsWith("Bin Number ")) reaches << lines[k - 1].section('\t', 0, 1);
+        return reaches;
+    };
+    struct Case {
+        ReportSelection selection;
+        QStringList blocks;
+        std::vector<QString> firstColumn;
+    };
+    const Case cases[] = {
+        {{"Levee", "Earthen levee", "2075", "", ""},
+         {"Reach:\tLower", "Reach:\tLower", "Reach:\tMiddle", "+Reach:\tMiddle", "Reach:\tUpper", "Reach:\tUpper"},
+         {"Bear Creek", "", "", "+"}},
+        {{"Without", "Without-project condition", "2075", "", ""},
+         {"Reach:\tLower", "Reach:\tLower", "+Reach:\tMiddle", "+Reach:\tMiddle", "Reach:\tUpper", "Reach:\tUpper"},
+         {"Bear Creek", "", "", "+"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selection.planName);
+        const std::size_t mark = resultsLog().size();
+        auto* reduced = openReport<ExpectReport13>("ExpectReport13", c.selection);
+        ASSERT_NE(reduced, nullptr);
+        Table& table = *reduced->GetTable();
+        ASSERT_EQ(table.GetRowCount(), 4);
+        // Lower, Middle, Upper and the stream's total: Middle's row reads the Without result.
+        EXPECT_EQ(column(table, 2), (std::vector<QString>{"Lower", "+Middle", "Upper", ""}));
+        EXPECT_EQ(column(table, 0), c.firstColumn);
+        const QStringList lines = logLinesSince(mark);
+        const QStringList totals = lines.filter("Total for stream: Bear Creek");
+        ASSERT_EQ(totals.size(), 1);
+        EXPECT_TRUE(totals[0].startsWith("+\tTotal for stream: Bear Creek\t")) << totals[0].toStdString();
+        EXPECT_EQ(blockReaches(lines), c.blocks);
+        // A marked block still shows its bins.
+        const int middle = static_cast<int>(
+            std::find_if(lines.begin(), lines.end(), [](const QString& line) { return line.startsWith("+Reach:\tMiddle"); }) -
+            lines.begin());
+        ASSERT_LT(middle + 2, lines.size());
+        EXPECT_EQ(lines[middle + 2].section('\t', 0, 0), "1");
+    }
 }
 
 } // namespace
