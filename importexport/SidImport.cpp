@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -135,7 +136,8 @@ void SidImport::selectOrders()
 
 void SidImport::write(std::string_view text)
 {
-    if (m_output.is_open()) {
+    // After its first failed write the file holds what came before it, and no line after a gap.
+    if (m_output.is_open() && !m_output.failed()) {
         m_output << text << '\n';
         m_output.flush();
     }
@@ -188,6 +190,11 @@ void SidImport::writeFilesNotWritten()
     // A file of the study that could not be written (a full disk) is the cause of the failure
     // told above and of those that follow it: told once, where it first shows.
     for (const std::string& file : m_damagedNotes.take()) write(file);
+}
+
+std::string SidImport::outputFailureText() const
+{
+    return systemReason(m_outputError) + " (" + m_outputPath + ")";
 }
 
 std::string SidImport::notStoredText() const
@@ -249,7 +256,10 @@ void SidImport::writeHeader()
     const Study* study = getStudy();
     const StudyParameters* parameters = study ? study->mp_studyParameters.get() : nullptr;
     write(std::string(80, '=') + "\nEconomics Imported from SID data file.");
-    m_output << "File: " << m_inputPath << " opened on " << dateLine();
+    // The date line ends with its own line end.
+    std::string opened = "File: " + m_inputPath + " opened on " + dateLine();
+    if (!opened.empty() && opened.back() == '\n') opened.pop_back();
+    write(opened);
     write("Import File:   \t" + m_inputPath);
     write("Output File:   \t" + m_outputPath);
     write("");
@@ -265,8 +275,13 @@ int SidImport::run()
     m_notStored = 0;
     m_damagedNotes.start();
     m_typeIdsNotStored.clear();
-    m_typeNotStored.clear();
-    // What a run before this one marked may have been computed again since.
+    m_typeRefusal.clear();
+    m_typeRefusedStructure.clear();
+    m_typeRefusalOwn = false;
+    m_reachNotOnStream.clear();
+    m_directDataLines.clear();
+    m_outputError = 0;
+    // What a run before this one marked, or could not mark, may have been computed again since.
     m_markedFunctions.forget();
     forgetStructurePlaces();
     m_spanLines.clear();
@@ -318,12 +333,14 @@ int SidImport::run()
         write("\nThe SID data were not imported.");
         write("\tFilename:   " + m_inputPath);
     }
-    m_output.close();
+    // A write, flush or close that failed (EIO when the system gave no reason).
+    if (!m_output.close() || m_output.failed()) m_outputError = m_output.systemError() != 0 ? m_output.systemError() : EIO;
     // No stream filter: nothing to refuse.
     static_cast<void>(reaches.setStreamFilter(-1));
     // The inventory is read again by the next reach store, whoever makes it.
     forgetStructurePlaces();
     m_spanSteps.clear();
+    m_directDataLines.clear();
     return result;
 }
 
@@ -431,11 +448,11 @@ int SidImport::scanOccupancyCodes()
     if (m_traceLevel != 0) {
         write("Number of Occupancy Code combinations is " + std::to_string(m_names.getCount()));
         ImportNameRecord record;
-        for (int i = 0; i < m_names.getCount(); ++i) {
+        for (int i = 0; i < m_names.getCount() && !m_output.failed(); ++i) {
             m_names.setCurrentIndex(i);
             if (m_names.getCurrent(record)) record.print(m_output, i);
         }
-        m_output.flush();
+        if (!m_output.failed()) m_output.flush();
     }
     return 0;
 }
@@ -480,9 +497,10 @@ void SidImport::firstPassLine(const std::string& line, int number)
     } else if (code == "DD") {
         if (!m_functionCodes.empty()) m_functionCodes.back().direct = 1;
     } else if (code == "SD") {
-        const std::string structureName = columns(line, 9, 16);
+        const StructureData data = structureData(line, number);
+        const std::string& structureName = data.name;
         const std::string category = columns(line, 17, 24);
-        const std::string codes[3] = {columns(line, 25, 27), columns(line, 33, 35), columns(line, 41, 43)};
+        const std::string (&codes)[3] = data.codes;
         DamageCategoryList& categories = *study.mp_damageCategoryList;
         if (!category.empty() && categories.findIdByName(category) == -1) {
             DamageCategory added;
@@ -495,6 +513,8 @@ void SidImport::firstPassLine(const std::string& line, int number)
         for (const FunctionCode& function : m_functionCodes)
             if (function.direct && (function.code == codes[0] || function.code == codes[1] || function.code == codes[2]))
                 direct = 1;
+        // The second pass looks the structure's type up as this one makes it.
+        if (direct) m_directDataLines.push_back(number);
         // A combination's texts are cut to their width, never refused.
         ImportNameRecord record;
         bool found = false;
@@ -591,9 +611,7 @@ void SidImport::keepSpanLine(const std::string& code, const std::string& line, i
         kept.station = structureStation(quietNumber(line, 65, 72));
     } else if (code == "SD") {
         kept.kind = SpanLine::Kind::Data;
-        kept.codes[0] = columns(line, 25, 27);
-        kept.codes[1] = columns(line, 33, 35);
-        kept.codes[2] = columns(line, 41, 43);
+        kept.data = structureData(line, number);
     } else if (code == "DC" || code == "DF") {
         kept.kind = SpanLine::Kind::GroupEnd;
     } else {
@@ -605,17 +623,17 @@ void SidImport::keepSpanLine(const std::string& code, const std::string& line, i
 void SidImport::gatherReachSpans()
 {
     // The second pass followed as far as a structure's widening goes: a group from its "SL" record
-    // to the record that stores it, its last "SO" station, and whether its occupancy type is stored
-    // (the state "SD" records leave, as m_typeNotStored carries it from group to group, under the
-    // name the work structure has when the record comes).
+    // to the record that stores it, its last "SO" station, and whether its "SD" record gave it an
+    // occupancy type it can be stored with (the state "SD" records leave, as m_typeRefusal carries
+    // it from group to group, under the name the work structure has when the record comes).
     m_spanSteps.clear();
     Structure work;
     bool pending = false;
     const SpanLine* group = nullptr;
     double station = kUnset;
-    std::string typeNotStored;
+    bool typeRefused = false;
     const auto store = [&] {
-        if (group && typeNotStored.empty() && station != kUnset)
+        if (group && !typeRefused && station != kUnset)
             m_spanSteps[group->reachKey].push_back({group->line, station, false});
         // An empty text is always taken.
         if (pending) static_cast<void>(work.setName(""));
@@ -645,10 +663,10 @@ void SidImport::gatherReachSpans()
             pending = true;
             break;
         case SpanLine::Kind::Data:
-            switch (findOccupancyType(work.getName(), line.codes, record)) {
-            case TypeFound::NotStored: typeNotStored = record.getOccupancyName(); break;
-            case TypeFound::Stored: typeNotStored.clear(); break;
+            switch (findOccupancyType(work.getName(), line.data, record)) {
             case TypeFound::None: break;
+            case TypeFound::Stored: typeRefused = false; break;
+            default: typeRefused = true; break;
             }
             pending = true;
             break;
@@ -659,14 +677,55 @@ void SidImport::gatherReachSpans()
     m_spanLines.shrink_to_fit();
 }
 
-SidImport::TypeFound SidImport::findOccupancyType(std::string_view structureName, const std::string codes[3],
+SidImport::StructureData SidImport::structureData(const std::string& line, int number)
+{
+    StructureData data;
+    data.line = number;
+    data.name = columns(line, 9, 16);
+    data.codes[0] = columns(line, 25, 27);
+    data.codes[1] = columns(line, 33, 35);
+    data.codes[2] = columns(line, 41, 43);
+    return data;
+}
+
+bool SidImport::directDollarData(int line) const
+{
+    return std::binary_search(m_directDataLines.begin(), m_directDataLines.end(), line);
+}
+
+SidImport::TypeFound SidImport::findOccupancyType(std::string_view structureName, const StructureData& data,
                                                   ImportNameRecord& record)
 {
-    if (!m_names.findByCodesAndName(record, structureName, codes)) return TypeFound::None;
+    // A direct-dollar structure's type is the one the first pass made under the record's name; no
+    // other structure's type takes its place.
+    const bool direct = directDollarData(data.line);
+    if (!m_names.findByCodesAndName(record, direct ? std::string_view(data.name) : structureName, data.codes))
+        return direct ? TypeFound::NoDirectType : TypeFound::None;
+    if (direct && record.getDirectDollar() == 0) return TypeFound::NotDirect;
     // The type the combination stands for is not in the study as the file gives it when its store
     // failed.
     return record.getId() < 1 || m_typeIdsNotStored.count(record.getId()) != 0 ? TypeFound::NotStored
                                                                                 : TypeFound::Stored;
+}
+
+std::string SidImport::typeRefusal(TypeFound found, const ImportNameRecord& record, const StructureData& data)
+{
+    std::string codes;
+    for (int i = 0; i < 3; ++i)
+        codes += (i == 0 ? "" : i == 1 ? ", " : " and ") + (data.codes[i].empty() ? std::string("none") : data.codes[i]);
+    switch (found) {
+    case TypeFound::NotStored: return "its occupancy type " + record.getOccupancyName() + " could not be stored.";
+    case TypeFound::NoDirectType:
+        return "it is direct-dollar, and the occupancy type " + data.name + " its SD record names stands for other "
+               "codes than its " + codes + ".";
+    case TypeFound::NotDirect:
+        return "it is direct-dollar, and its codes " + codes + " stand for the occupancy type " +
+               record.getOccupancyName() + ", which is not direct-dollar, in place of the type " + data.name +
+               " its SD record names.";
+    case TypeFound::None:
+    case TypeFound::Stored: break;
+    }
+    return {};
 }
 
 bool SidImport::widenToHold(DamageReach& reach, double station)
@@ -831,9 +890,14 @@ void SidImport::handleLocation(const std::string& line)
 {
     noteRefused(m_structure.setStreamByName(m_streamName));
     noteRefused(m_structure.setModuleByName(m_moduleName));
-    noteRefused(m_structure.setUserReachByNames(m_streamName, columns(line, 3, 8)));
+    const std::string reachName = columns(line, 3, 8);
+    const int reachTaken = m_structure.setUserReachByNames(m_streamName, reachName);
+    // A reach the import's stream lacks (one of another stream, or of no stream) is told once the
+    // structure is stored, as it stands, with no inventory reach.
+    m_reachNotOnStream = reachTaken != 0 && !reachName.empty() ? reachName : std::string();
+    if (m_reachNotOnStream.empty()) noteRefused(reachTaken);
     m_structureLine = m_lineNumber;
-    m_structureReachKey = reachKey(columns(line, 3, 8));
+    m_structureReachKey = reachKey(reachName);
     noteRefused(m_structure.setName(columns(line, 9, 16)));
     m_structure.northing = present(line, 17, 24) ? number(line, 17, 24) : kUnset;
     m_structure.easting = present(line, 25, 32) ? number(line, 25, 32) : kUnset;
@@ -855,25 +919,28 @@ void SidImport::handleLocation(const std::string& line)
     noteRefused(m_structure.setStation(kUnset));
     m_structureStation = kUnset;
     m_structureData = false;
+    m_typeRefusalOwn = false;
     m_pendingStructure = 1;
 }
 
 void SidImport::handleStructureData(const std::string& line)
 {
     noteRefused(m_structure.setCategoryByName(columns(line, 17, 24)));
-    const std::string codes[3] = {columns(line, 25, 27), columns(line, 33, 35), columns(line, 41, 43)};
+    const StructureData data = structureData(line, m_lineNumber);
     ImportNameRecord record;
-    switch (findOccupancyType(m_structure.getName(), codes, record)) {
-    case TypeFound::NotStored:
-        // Its structures are not stored.
-        m_typeNotStored = record.getOccupancyName();
-        break;
+    switch (const TypeFound found = findOccupancyType(m_structure.getName(), data, record)) {
+    case TypeFound::None: break;
     case TypeFound::Stored:
-        m_typeNotStored.clear();
+        m_typeRefusal.clear();
         noteRefused(m_structure.setOccupancyTypeId(record.getId()));
         noteRefused(m_structure.setOccupancyTypeByName(record.getOccupancyName()));
         break;
-    case TypeFound::None: break;
+    default:
+        // Not stored, nor the groups after it that keep its data.
+        m_typeRefusal = typeRefusal(found, record, data);
+        m_typeRefusedStructure = m_structure.getName();
+        m_typeRefusalOwn = true;
+        break;
     }
     const double structureValue = number(line, 28, 32);
     noteRefused(m_structure.setValue(Structure::kStructureValue, present(line, 28, 32) ? structureValue : kUnset));
@@ -1025,9 +1092,11 @@ void SidImport::flushStructure()
               " has no SD record: it keeps the damage category, occupancy type, values and street of the "
               "structure stored before it.");
 
-    if (!m_typeNotStored.empty()) {
-        notStored("Structure " + name + " was not stored: its occupancy type " + m_typeNotStored +
-                  " could not be stored.");
+    if (!m_typeRefusal.empty()) {
+        const std::string kept = m_structureData ? "it keeps the occupancy type" : "it has no SD record, and keeps the data";
+        notStored("Structure " + name + " was not stored: " +
+                  (m_typeRefusalOwn ? m_typeRefusal
+                                    : kept + " of structure " + m_typeRefusedStructure + " before it, which was not stored."));
         resetWorkStructure();
         return;
     }
@@ -1057,17 +1126,21 @@ void SidImport::flushStructure()
     } else if (exists) {
         const bool written = structures.rewriteStructure(m_structure, recordNo) == 0;
         structureStored(written);
-        if (written)
+        if (written) {
             write("Structure " + name + " replaced in DataBase.");
-        else
+            writeReachNotOnStream(name);
+        } else {
             notStored("Failure trying to replace Structure " + name + " in DataBase.");
+        }
     } else {
         const bool written = structures.writeStructure(m_structure) == 0;
         structureStored(written);
-        if (written)
+        if (written) {
             write("Structure " + name + " Appended to file.");
-        else
+            writeReachNotOnStream(name);
+        } else {
             notStored("Failure trying to append Structure " + name + " to file.");
+        }
     }
     // The position saved above is taken back.
     static_cast<void>(structures.restorePosition());
@@ -1092,4 +1165,12 @@ void SidImport::resetWorkStructure()
     m_structureLine = 0;
     m_structureReachKey.clear();
     m_structureData = false;
+    m_reachNotOnStream.clear();
+}
+
+void SidImport::writeReachNotOnStream(const std::string& name)
+{
+    if (!m_reachNotOnStream.empty())
+        write("Warning, line " + std::to_string(m_structureLine) + ": reach " + m_reachNotOnStream +
+              " is not a reach of stream " + m_streamName + ": structure " + name + " is stored with no inventory reach");
 }

@@ -15,7 +15,14 @@
 // Each structure, and each occupancy type its structures count through, marks the stage-damage
 // functions it counts in (and the results computed from them) out of date before it is written,
 // each function once in a run; a type the run leaves as it is stored is not written again. A
-// structure whose occupancy type could not be stored is not stored either.
+// structure whose occupancy type could not be stored is not stored either. A mark the study
+// refused is not tried again in the run: every later structure that counts there is told not
+// stored with its reason, and the structures that count elsewhere go on.
+//
+// A direct-dollar structure (one of its codes is that of a direct-dollar function) has the
+// occupancy type of its own that the first pass made under its "SD" record's name: the second
+// pass looks that type up by the same name and the record's codes. A structure whose type is not
+// there as a direct-dollar type of those codes is not stored, never with another structure's type.
 //
 // A structure's station outside the reach it names widens that reach (an unset index station
 // takes the station). A file in station order would widen a reach at nearly every structure, each
@@ -62,7 +69,8 @@ public:
     // through a notice, and in the output file when that is open); 36 when the file and the
     // study hold more occupancy code combinations than the import can keep (said in the output
     // file; the second pass does not run); 25 when records of the file were not stored (each told in
-    // the output file, their count in its closing line and in getNotStoredCount).
+    // the output file, their count in its closing line and in getNotStoredCount). Whether the
+    // output file was written whole is told apart (outputWritten).
     [[nodiscard]] int import(std::string_view fileName, std::string_view streamName, std::string_view moduleName);
 
     // An absolute name is taken as it stands, a relative one in the study folder.
@@ -77,6 +85,11 @@ public:
     // data base" of them.
     int getNotStoredCount() const { return m_notStored; }
     std::string notStoredText() const;
+    // Whether the last run's output file took every line the run wrote to it (a full disk or a
+    // file-size limit cuts it short: the lines after its first failed write are not written), and
+    // "REASON (PATH)" of its first failure.
+    bool outputWritten() const { return m_outputError == 0; }
+    std::string outputFailureText() const;
 
 private:
     struct FunctionCode {
@@ -103,11 +116,27 @@ private:
     void handleStructureData(const std::string& line);
     void handleStation(const std::string& line);
 
-    // The occupancy type the combination of a structure of that name with the codes stands for:
-    // none found (the structure keeps the type it had), found and stored (its id and name in the
-    // record), or found and not stored as the file gives it (the structure is not stored).
-    enum class TypeFound { None, Stored, NotStored };
-    TypeFound findOccupancyType(std::string_view structureName, const std::string codes[3], ImportNameRecord& record);
+    // What an "SD" record gives for a structure's occupancy type: its line, its name (columns
+    // 9-16) and its structure, content and other function codes.
+    struct StructureData {
+        int line = 0;
+        std::string name;
+        std::string codes[3];
+    };
+    static StructureData structureData(const std::string& line, int number);
+    // Whether the first pass found the "SD" record of that line direct-dollar.
+    bool directDollarData(int line) const;
+    // The occupancy type the structure of that name takes from its "SD" record: the combination
+    // of the record's codes (for a direct-dollar structure, of the record's name and codes). None
+    // found (the structure keeps the type it had); found and stored (its id and name in the
+    // record); found and not stored as the file gives it; for a direct-dollar structure, no
+    // combination of that name and those codes, or one that is not direct-dollar (the record holds
+    // it). Each of the last three leaves the structure not stored.
+    enum class TypeFound { None, Stored, NotStored, NoDirectType, NotDirect };
+    TypeFound findOccupancyType(std::string_view structureName, const StructureData& data, ImportNameRecord& record);
+    // Why a structure whose type was found so is not stored ("its occupancy type ... could not be
+    // stored."); empty for None and Stored.
+    static std::string typeRefusal(TypeFound found, const ImportNameRecord& record, const StructureData& data);
 
     // The first pass keeps the lines that decide the reaches' spans (with the line's number);
     // after the occupancy types are stored, gatherReachSpans makes of them each reach name's steps.
@@ -129,6 +158,9 @@ private:
     void assignDamageFunction(const ImportNameRecord& record);
     void flushReach();
     void flushStructure();
+    // After the structure in hand is stored: the warning that its "SL" record's reach is not one of
+    // the import's stream, when it is not.
+    void writeReachNotOnStream(const std::string& name);
     // What a structure group starts from after a store: the fields every group sets are reset.
     void resetWorkStructure();
     void resetWorkReach();
@@ -191,7 +223,7 @@ private:
 
     // A line the first pass keeps for the reaches' spans: a "DR" record (the reach's key and index
     // station), an "SL" record (the key of the reach it names and the structure's name), an "SO"
-    // record (the station), an "SD" record (the codes), or a "DC" or "DF" record, which ends the
+    // record (the station), an "SD" record (its data), or a "DC" or "DF" record, which ends the
     // structure group in hand as an "SL" or "DR" does.
     struct SpanLine {
         enum class Kind { Reach, Structure, Station, Data, GroupEnd };
@@ -200,7 +232,7 @@ private:
         std::string reachKey;
         std::string structureName;
         double station = -901.0;
-        std::string codes[3];
+        StructureData data;
     };
     std::vector<SpanLine> m_spanLines;
     struct SpanStep {
@@ -215,8 +247,11 @@ private:
     std::set<int> m_reachesWidened;
     std::set<int> m_reachesNotWidened;
     std::vector<FunctionCode> m_functionCodes;
-    // The stage-damage functions the run's structures marked out of date.
-    MarkedFunctionKeys m_markedFunctions;
+    // The lines of the "SD" records the first pass found direct-dollar, in file order.
+    std::vector<int> m_directDataLines;
+    // The stage-damage functions the run's structures marked out of date, and those whose mark was
+    // refused (with its code).
+    MarkedFunctionKeys m_markedFunctions{MarkedFunctionKeys::AfterRefusal::RefuseTheKey};
     // The structures of the import's stream, read at the run's first reach store and kept as the
     // run stores structures, so that its reach stores (each reach of a "DR" record, and each reach
     // widened to hold the structures that name it) do not each read the inventory; none before the
@@ -237,7 +272,17 @@ private:
     // Whether the structure group in hand had its "SD" record.
     bool m_structureData = false;
     // The occupancy types whose replace failed (by id; an add that failed leaves its combination
-    // without one), and the one of the structure in hand when it is one of them or such an add.
+    // without one).
     std::set<int> m_typeIdsNotStored;
-    std::string m_typeNotStored;
+    // Why the structure in hand is not stored, when its "SD" record gave it no type it can be
+    // stored with (typeRefusal), and the structure that record came with. A group without "SD"
+    // keeps it, as it keeps the rest of that structure's data.
+    std::string m_typeRefusal;
+    std::string m_typeRefusedStructure;
+    bool m_typeRefusalOwn = false;  // given by the group in hand's own "SD" record
+    // The reach the structure in hand's "SL" record names when the import's stream has none of that
+    // name (the structure has no inventory reach), told once it is stored.
+    std::string m_reachNotOnStream;
+    // The system's error number of the output file's first failed write (0: written whole).
+    int m_outputError = 0;
 };

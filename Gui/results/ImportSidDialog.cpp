@@ -3,6 +3,7 @@
 #include "ResultChoosers.h"
 
 #include "Comboboxes.h"
+#include "Messages.h"
 
 #include "ClassRegistry.h"
 #include "FileChooser.h"
@@ -83,12 +84,20 @@ void ImportSidDialog::ImportFile(const QString& path)
     {
         SidImport importer;
         const int rc = importer.import(QFileInfo(m_chosen).absoluteFilePath().toStdString(), stream, module);
+        // An output file cut short (a full disk, a file-size limit) tells only part of the run: the
+        // box says so, and sends no one to it for what it lacks.
+        const bool whole = importer.outputWritten();
+        const std::string cut = whole ? std::string() : importer.outputFailureText();
+        QString told;
         if (rc != 0 && importer.getNotStoredCount() > 0)
-            showNotice("The structure inventory import did not complete: " + importer.notStoredText() +
-                       "; its output file tells which.");
+            told = whole ? messageText("SidImportNotStored", {importer.notStoredText()})
+                         : messageText("SidImportNotStoredOutputCut", {importer.notStoredText(), cut, module, stream});
         else if (rc != 0)
-            showNotice("The structure inventory import did not complete (" + std::string(statusCodeText(rc)) +
-                       "); its output file tells what was stored.");
+            told = whole ? messageText("SidImportFailed", {std::string(statusCodeText(rc))})
+                         : messageText("SidImportFailedOutputCut", {std::string(statusCodeText(rc)), cut});
+        else if (!whole)
+            told = messageText("SidImportOutputCut", {cut});
+        if (!told.isEmpty()) showNotice(told.toStdString());
     }
     m_chosen.clear();
 }

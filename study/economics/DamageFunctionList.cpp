@@ -361,7 +361,7 @@ int DamageFunctionList::invalidateFunctionsOfType(int typeId, MarkedFunctionKeys
 StoreOutcome DamageFunctionList::deleteTypeAt(int recordNo)
 {
     const StoreFailureNotes notes;
-    MarkedFunctionKeys marked(true);
+    MarkedFunctionKeys marked(MarkedFunctionKeys::AfterRefusal::StopMarking);
     int rc = recordNo > 0 && positionAt(recordNo) == 0 ? 0 : kStatusNoCurrentRecord;
     const int typeId = rc == 0 && mh_id ? static_cast<int>(f4long(mh_id)) : -1;
     // What the type's structures counted in goes out of date before the type goes, so that a delete

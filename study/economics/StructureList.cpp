@@ -803,12 +803,14 @@ int MarkedFunctionKeys::mark(int planId, int yearId, int streamId, int reachId, 
     if (m_failedMark != 0) return m_failedMark;
     const std::array<int, 5> key{planId, yearId, streamId, reachId, categoryId};
     if (m_marked.count(key) != 0) return 0;
+    if (const auto refused = m_refused.find(key); refused != m_refused.end()) return refused->second;
     const FunctionMark before = functionMarkAt(planId, yearId, streamId, reachId, categoryId);
     // The results are marked before the function, the key's own first.
     const bool resultValidBefore = before == FunctionMark::Current && resultValidAt(planId, yearId, streamId, reachId);
     const int rc = markAggregatedFunctionOutOfDate(planId, yearId, streamId, reachId, categoryId);
     if (rc == 0) m_marked.insert(key);
-    else if (m_stopAtFailedMark) m_failedMark = rc;
+    else if (m_after == AfterRefusal::StopMarking) m_failedMark = rc;
+    else if (m_after == AfterRefusal::RefuseTheKey) m_refused.emplace(key, rc);
     // A mark that failed may have failed after the function's own record was written, or after
     // the key's result was.
     if ((before == FunctionMark::Current &&

@@ -10,6 +10,7 @@
 #include "StructureQuery.h"
 
 #include <array>
+#include <map>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -17,19 +18,32 @@
 
 // The keys (plan, year, stream, reach, category) whose aggregated stage-damage functions a run of
 // many changes has marked out of date, so that the run marks each key once and not once for every
-// structure that counts in it. A mark that failed is not kept: the next change tries it again.
+// structure that counts in it. What a failed mark leaves depends on the run.
 class MarkedFunctionKeys {
 public:
-    // A store's marks go on past a failed one (each is tried); a delete's, made with
-    // stopAtFailedMark, stop at it: every mark after it answers its code and writes nothing, so
-    // that the delete leaves the study as its failed write found it.
-    explicit MarkedFunctionKeys(bool stopAtFailedMark = false) : m_stopAtFailedMark(stopAtFailedMark) {}
+    enum class AfterRefusal {
+        // A store's marks go on past a failed one, and the next change tries it again.
+        TryAgain,
+        // A delete's marks stop at it: every mark after it answers its code and writes nothing, so
+        // that the delete leaves the study as its failed write found it.
+        StopMarking,
+        // A bulk import's marks go on past it, and the key keeps the failed mark's code: a later
+        // change that counts there answers that code without trying the mark again, so that a disk
+        // that refuses the mark is not asked again by every record of the import.
+        RefuseTheKey,
+    };
+    explicit MarkedFunctionKeys(AfterRefusal after = AfterRefusal::TryAgain) : m_after(after) {}
     // Marks the function at the key out of date (and the results computed from it) unless this
-    // run marked it already: 0, or the failed mark.
+    // run marked it already: 0, or the failed mark (or the code a refused key keeps).
     [[nodiscard]] int mark(int planId, int yearId, int streamId, int reachId, int categoryId);
     // After a write that may make a marked function current again (a stage-damage function
-    // stored or assigned), every key is marked again at its next change.
-    void forget() { m_marked.clear(); }
+    // stored or assigned), and at the start of a run, every key is marked (and a refused one tried)
+    // again at its next change.
+    void forget()
+    {
+        m_marked.clear();
+        m_refused.clear();
+    }
     // Whether a mark of this run changed the study: a function that was current is now marked
     // out of date (with the results computed from it, or some of them when its mark failed part
     // way). Without the study's table of those functions to read, a mark that was made counts.
@@ -37,9 +51,10 @@ public:
 
 private:
     std::set<std::array<int, 5>> m_marked;
+    std::map<std::array<int, 5>, int> m_refused;  // RefuseTheKey: each refused key with its code
     bool m_written = false;
-    bool m_stopAtFailedMark = false;
-    int m_failedMark = 0;  // the code of the mark that stopped the marks
+    AfterRefusal m_after = AfterRefusal::TryAgain;
+    int m_failedMark = 0;  // StopMarking: the code of the mark that stopped the marks
 };
 
 class StructureList : public DbfFileZbDataManager {

@@ -161,7 +161,7 @@ StoreOutcome StructureModuleAssignManager::deleteModuleAt(int recordNo)
 {
     const StoreFailureNotes notes;
     // The marks stop at one that failed: the module stays.
-    MarkedFunctionKeys marked(true);
+    MarkedFunctionKeys marked(MarkedFunctionKeys::AfterRefusal::StopMarking);
     StructureModuleData* modules = getModuleData();
     StructureModule module;
     int rc = recordNo > 0 ? modules->readAtRecord(recordNo, module) : kStatusNoCurrentRecord;

@@ -85,7 +85,7 @@ StoreOutcome deleteStructure(StructureList& structures, DamageFunctionList& type
 {
     const StoreFailureNotes notes;
     // The marks stop at one that failed: the structure stays.
-    MarkedFunctionKeys marked(true);
+    MarkedFunctionKeys marked(MarkedFunctionKeys::AfterRefusal::StopMarking);
     Structure doomed;
     int rc = structures.readStructureAt(recordNo, doomed);
     if (rc == 0) rc = structures.deleteAt(recordNo, &marked);

@@ -6,12 +6,19 @@
 // structure by structure gives it; the reach and structure records are those of that import. Every
 // figure tabout then shows current reads as in a copy of the study computed again from scratch, and
 // the lines of tabout and of the commands it names, followed as printed, end at that copy's
-// reports.
+// reports. And the example of the page that describes the file (docs/structure-inventory-file.md),
+// imported into the README's first study, is stored as the page says, and stagedmg counts its
+// structures.
 
+#include "AggDamgFuncAssignManager.h"
+#include "AggregateDamageFunction.h"
 #include "DamageReachList.h"
 #include "SidImport.h"
+#include "Structure.h"
+#include "StructureList.h"
 #include "Study.h"
 
+#include "../importexport/mill_creek_study.h"
 #include "computed_studies.h"
 #include "dbf_records.h"
 #include "fixed_columns.h"
@@ -21,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -62,13 +70,13 @@ class SidImportWidening : public ComputedStudies {
 public:
     // The file imported into the study of the folder into its stream, in the base module: the
     // import's answer; its output file kept in importOutput.
-    int importInventory(const std::string& folder, const std::string& text)
+    int importInventory(const std::string& folder, const std::string& text, const std::string& stream = "Bear Creek")
     {
         testsupport::writeFile(m_dir / "inventory.sid", text);
         int rc = -1;
         withOpenStudy(folder, [&](Study&) {
             SidImport import;
-            rc = import.import((m_dir / "inventory.sid").string(), "Bear Creek", "");
+            rc = import.import((m_dir / "inventory.sid").string(), stream, "");
             importOutput = testsupport::readAll(import.getOutputFile());
         });
         return rc;
@@ -121,4 +129,82 @@ TEST_F(SidImportWidening, EachReachIsWidenedOnceToItsSpanAndNoFigureShownCurrent
 
     // The import marked what it changed.
     expectShownCurrentRightAndLinesLeadThere();
+}
+
+namespace {
+
+// The records of the page's example: its one block of fixed columns (the two lines of column
+// numbers above the records have no record code the import reads).
+std::string pageExample()
+{
+    const std::string page = testsupport::readAll(fs::path(ZEB_TEST_DATA_DIR).parent_path().parent_path().parent_path() /
+                                                  "docs" / "structure-inventory-file.md");
+    const std::size_t heading = page.find("\n## An example\n");
+    const std::size_t open = page.find("\n```\n", heading);
+    const std::size_t close = open == std::string::npos ? open : page.find("\n```\n", open + 5);
+    if (heading == std::string::npos || close == std::string::npos) return {};
+    return page.substr(open + 5, close - open - 4);
+}
+
+}  // namespace
+
+TEST_F(SidImportWidening, ThePagesExampleIsStoredAsThePageSaysAndStagedmgCountsItsStructures)
+{
+    const std::string example = pageExample();
+    ASSERT_FALSE(example.empty());
+    m_study = (m_dir / millcreek::kStudy).string();
+    ASSERT_EQ(createStudyInProcess(m_study), 0);
+    ASSERT_EQ(import(testsupport::readAll(millcreek::firstStudyFile())), 0) << printed;
+    ASSERT_EQ(importInventory(m_study, example, millcreek::kStream), 0) << importOutput;
+    EXPECT_EQ(importOutput.find("Warning"), std::string::npos) << importOutput;
+
+    withOpenStudy(m_study, [](Study& study) {
+        DamageReach reach;
+        ASSERT_EQ(study.mp_damageReachList->readByName("R1", reach), 0);
+        EXPECT_DOUBLE_EQ(reach.getStation(DamageReach::kBeginning), 120.0);
+        EXPECT_DOUBLE_EQ(reach.getStation(DamageReach::kIndex), 150.0);
+        EXPECT_DOUBLE_EQ(reach.getStation(DamageReach::kEnding), 180.0);
+        StructureList& structures = *study.mp_structureList;
+        structures.clearFilters();
+        const struct {
+            const char* name;
+            double station, structureValue, contentValue;
+        } stored[] = {{"S1", 120.0, 80000.0, 40000.0}, {"S2", 180.0, 50000.0, 25000.0}};
+        for (const auto& expected : stored) {
+            SCOPED_TRACE(expected.name);
+            int recordNo = -1;
+            Structure structure;
+            ASSERT_EQ(structures.findRecordByName(expected.name, recordNo), 0);
+            ASSERT_EQ(structures.readStructureAt(recordNo, structure), 0);
+            EXPECT_EQ(structure.getOccupancyTypeName(), "RES1STORY");
+            EXPECT_EQ(structure.getUserReachId(), reach.getId());
+            EXPECT_DOUBLE_EQ(structure.getStation(), expected.station);
+            EXPECT_DOUBLE_EQ(structure.getValue(Structure::kStructureValue), expected.structureValue);
+            EXPECT_DOUBLE_EQ(structure.getValue(Structure::kContentValue), expected.contentValue);
+        }
+    });
+
+    // Counted by the reach the page's structures name, and by their stations: none rejected, and
+    // the function of R1 and its category holds their damage.
+    for (const char* useSidReaches : {"1", "0"}) {
+        SCOPED_TRACE(std::string("useSidReaches ") + useSidReaches);
+        EXPECT_EQ(program({"stagedmg", m_study, "Without", "2030", "0", useSidReaches}), 0) << printed;
+        EXPECT_EQ(printed.find("rejected"), std::string::npos) << printed;
+        if (std::string(useSidReaches) != "1") continue;
+        withOpenStudy(m_study, [](Study& study) {
+            AggregateDamageFunction function;
+            ASSERT_EQ(study.mp_theAggDamageAssignedManager->readAssignedByNames(function, "Without", "2030",
+                                                                               millcreek::kStream, "R1", "RES"),
+                      0);
+            const UncertainPairedData* total = function.getComponentTable(AggregateDamageFunction::kTotal);
+            ASSERT_NE(total, nullptr);
+            double most = 0.0;
+            for (int row = 0; row < total->getNumRows(); ++row) {
+                double stage = 0.0, damage = 0.0;
+                ASSERT_EQ(total->getRow(row, stage, damage), 0);
+                most = std::max(most, damage);
+            }
+            EXPECT_GT(most, 0.0);
+        });
+    }
 }

@@ -5,7 +5,9 @@
 // stage-damage functions: the functions its structures count in (by station and by inventory
 // reach) and those of the occupancy types it changes are out of date after it, whether its writes
 // succeed, fail or are cut short by the end of the process; a type it leaves as stored is not
-// written again. A run that could not store every record fails and says how many.
+// written again. A run that could not store every record fails and says how many. A direct-dollar
+// structure takes the type of its "SD" record's name or is not stored; a mark the study refused is
+// tried once in a run; an output file cut short is told.
 
 #include "SidImport.h"
 
@@ -366,6 +368,144 @@ TEST_F(SidImportTest, AStructureWhoseOccupancyTypeCouldNotBeStoredIsNotStored)
     EXPECT_EQ(out.find("Structure S5 Appended"), std::string::npos) << out;
 }
 
+// A direct-dollar structure whose "SD" record names it otherwise than its "SL" record (S2 and
+// S2X) takes the direct-dollar type the first reading of the file made under the "SD" name, and a
+// group without "SD" after it that type too. Where the combination of that name and the record's
+// codes is not there, or is one that is not direct-dollar, the structure is not stored (never with
+// the type of the structure before it), nor the group after it that keeps its data: each told with
+// the names, and counted.
+TEST_F(SidImportTest, ADirectDollarStructureTakesTheTypeOfItsDataRecordsNameOrIsNotStored)
+{
+    const std::string head =
+        Columns("DC").put(9, "RES").str() + "\n" +
+        Columns("OC").put(8, "0").put(9, "RES1STORY").put(25, "RES").put(33, "S01").put(41, "C01").put(49, "O01").str() +
+        "\n" + Columns("DF").put(6, "D01").put(16, "2").put(24, "1").str() + "\n" +
+        Columns("DP").put(3, "0").put(9, "3").str() + "\n" + Columns("DD").put(3, "1000").put(9, "5000").str() + "\n";
+    const std::string structures =
+        Columns("SL").put(3, "R1").put(9, "S1").put(43, "101").str() + "\n" +
+        Columns("SD").put(9, "S1").put(17, "RES").put(25, "S01").put(28, "90000").put(33, "C01").put(36, "-50")
+            .put(41, "O01").str() + "\n" +
+        Columns("SL").put(3, "R1").put(9, "S2").put(43, "102").str() + "\n" +
+        Columns("SD").put(9, "S2X").put(17, "RES").put(25, "D01").put(28, "80000").put(33, "C01").put(36, "  -50")
+            .put(41, "O01").str() + "\n" +
+        Columns("SL").put(3, "R1").put(9, "S3").put(43, "103").str() + "\n";
+    const std::string keptData =
+        "Structure S3 was not stored: it has no SD record, and keeps the data of structure S2 before it, which was not "
+        "stored.\n";
+    const struct {
+        const char* name;
+        std::string before;  // records between the functions and the structures
+        std::string s2Type;  // none: S2 and S3 are not stored
+        std::string told;
+    } cases[] = {
+        {"the file as it stands", "", "S2X", "Structure S2 Appended to file.\n"},
+        {"an earlier structure's SD record gives the name other codes",
+         Columns("SL").put(3, "R1").put(9, "S0").put(43, "100").str() + "\n" +
+             Columns("SD").put(9, "S2X").put(17, "RES").put(25, "D01").put(28, "70000").put(33, "C01").str() + "\n",
+         "",
+         "Structure S2 was not stored: it is direct-dollar, and the occupancy type S2X its SD record names stands for "
+         "other codes than its D01, C01 and O01.\n"},
+        {"a combination of the codes that is not direct-dollar",
+         Columns("OC").put(8, "0").put(9, "DOLLARLESS").put(25, "RES").put(33, "D01").put(41, "C01").put(49, "O01")
+                 .str() + "\n",
+         "",
+         "Structure S2 was not stored: it is direct-dollar, and its codes D01, C01 and O01 stand for the occupancy type "
+         "DOLLARLESS, which is not direct-dollar, in place of the type S2X its SD record names.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const int rc = importFile(head + c.before + structures);
+        const std::string out = output();
+        EXPECT_NE(out.find(c.told), std::string::npos) << out;
+        Structure s1, s2, s3;
+        ASSERT_TRUE(readStructure("S1", s1)) << out;
+        EXPECT_EQ(s1.getOccupancyTypeName(), "RES1STORY");
+        if (!c.s2Type.empty()) {
+            EXPECT_EQ(rc, 0) << out;
+            ASSERT_TRUE(readStructure("S2", s2)) << out;
+            ASSERT_TRUE(readStructure("S3", s3)) << out;
+            for (Structure* structure : {&s2, &s3}) {
+                EXPECT_EQ(structure->getOccupancyTypeName(), c.s2Type) << structure->getName();
+                EXPECT_DOUBLE_EQ(structure->getValue(Structure::kStructureValue), 80000.0) << structure->getName();
+            }
+            DamageFunction type;
+            ASSERT_EQ(study->mp_damageFunctionList->readByName(c.s2Type, type), 0);
+            EXPECT_EQ(type.getDirectDollar(), 1);
+            EXPECT_EQ(out.find("was not stored"), std::string::npos) << out;
+        } else {
+            EXPECT_EQ(rc, kStatusRecordIncomplete) << out;
+            EXPECT_FALSE(readStructure("S2", s2)) << s2.getOccupancyTypeName();
+            EXPECT_FALSE(readStructure("S3", s3)) << s3.getOccupancyTypeName();
+            EXPECT_NE(out.find(keptData), std::string::npos) << out;
+            EXPECT_NE(out.find("\nThe SID data were imported in part: 2 records were not stored in the data base.\n"),
+                      std::string::npos)
+                << out;
+            EXPECT_EQ(out.find("Structure S2 Appended"), std::string::npos) << out;
+        }
+    }
+}
+
+// A structure whose "SL" record names a reach the import's stream lacks (Croft, of another
+// stream) is stored with no inventory reach, and the warning names the reach and the stream.
+TEST_F(SidImportTest, AStructureNamingAReachOfAnotherStreamIsStoredWithNoInventoryReachAndToldSo)
+{
+    addStream("Fen Lode");
+    addReach("Fen Lode", "Croft", 10.0, 15.0, 20.0);
+    const std::string text =
+        Columns("SL").put(3, "Croft").put(9, "X01").put(43, "100").str() + "\n" +
+        Columns("SD").put(9, "X01").put(17, "RES").put(25, "S1").put(28, "60000").put(33, "C1").put(41, "O1").str() +
+        "\n";
+    ASSERT_EQ(importFile(text), 0) << output();
+    Structure x01;
+    ASSERT_TRUE(readStructure("X01", x01));
+    EXPECT_LT(x01.getUserReachId(), 1);
+    const std::string out = output();
+    EXPECT_NE(out.find("Structure X01 Appended to file.\nWarning, line 1: reach Croft is not a reach of stream Creek: "
+                       "structure X01 is stored with no inventory reach\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("was not taken"), std::string::npos) << out;
+}
+
+// A file-size limit that cuts the output file: the import stores the file and says the output is
+// not whole, with the system's reason.
+TEST_F(SidImportTest, AnOutputFileCutShortIsToldWithItsReason)
+{
+    // Every line is copied into the output (the default trace level): lines of no record code make
+    // it long without a write to the study.
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += "XX a line of no record, number " + std::to_string(i) + "\n";
+    text += Columns("SL").put(3, "R1").put(9, "LAST").put(43, "100").str() + "\n" +
+            Columns("SD").put(9, "LAST").put(17, "RES").put(25, "S1").put(28, "60000").str() + "\n";
+    constexpr rlim_t kLimit = 24 * 1024;
+    writeFile(root / "inventory.sid", text);
+    int rc = -1;
+    bool written = true;
+    std::string failure;
+    {
+        const testsupport::FileSizeLimit limited(kLimit);
+        ASSERT_TRUE(limited.active());
+        SidImport import;
+        rc = import.import((root / "inventory.sid").string(), "Creek", "North");
+        written = import.outputWritten();
+        failure = import.outputFailureText();
+    }
+    EXPECT_EQ(rc, 0);
+    EXPECT_FALSE(written);
+    const fs::path outputPath = fs::path(folder) / SidImport::kDefaultOutputName;
+    EXPECT_EQ(failure, "File too large (" + outputPath.string() + ")");
+    Structure last;
+    EXPECT_TRUE(readStructure("LAST", last));
+    const std::string out = output();
+    EXPECT_LE(out.size(), kLimit);
+    EXPECT_EQ(out.find("SID data have been imported"), std::string::npos);
+    // It holds the first lines of the run's account.
+    EXPECT_NE(out.find("line 1->XX a line of no record, number 0\n"), std::string::npos);
+    EXPECT_EQ(out.find("line 2000->"), std::string::npos);
+}
+
 TEST_F(SidImportTest, DamageFunctionsOfMoreThanFortyPointsAreKeptWhole)
 {
     std::string text = Columns("OC").put(9, "LONG").put(25, "RES").put(33, "L01").put(41, "L01").put(49, "L01").str() + "\n";
@@ -620,6 +760,54 @@ TEST_F(SidImportMarksTest, AStructureWhoseFunctionsCannotBeMarkedIsNotWritten)
               std::string::npos)
         << out;
     EXPECT_EQ(out.find("SID data have been imported"), std::string::npos) << out;
+}
+
+// The table of the stage-damage functions refuses every write: the mark of R1 is tried once in a
+// run, however many structures of R1 follow (the writes the import makes do not grow with them),
+// each of them is told not stored with the reason, and a structure of R4, whose key holds no
+// function to mark, is stored.
+TEST_F(SidImportMarksTest, AMarkRefusedOnceIsNotTriedAgainByTheStructuresAfterIt)
+{
+    addReach("Creek", "R4", 400.0, 450.0, 499.0);
+    // The type and the structure of R4 are there before, so that each run below writes the same
+    // records but those of R1's structures.
+    const std::string other = structureLines("B1", "450", "R4");
+    ASSERT_EQ(importFile(occupancyLine() + other), 0) << output();
+    const auto inR1 = [&](int count) {
+        std::string text = occupancyLine();
+        for (int i = 1; i <= count; ++i) text += structureLines("A" + std::to_string(i), std::to_string(110 + i));
+        return text + other;
+    };
+    const fs::path functions = fs::path(folder) / (std::string(AggDamgFuncDataMgr::kTableName) + ".dbf");
+    std::vector<int> writes;
+    for (const int structures : {2, 8}) {
+        SCOPED_TRACE(std::to_string(structures) + " structures of R1");
+        const std::string text = inR1(structures);
+        int rc = -1;
+        {
+            testsupport::OpenFileWritesRefused refused(functions);
+            ASSERT_TRUE(refused.active());
+            writes.push_back(testsupport::writesMadeBy([&] { rc = importFile(text); }));
+        }
+        EXPECT_EQ(rc, kStatusRecordIncomplete);
+        const std::string out = output();
+        for (int i = 1; i <= structures; ++i) {
+            const std::string name = "A" + std::to_string(i);
+            EXPECT_NE(out.find("Structure " + name + " was not stored: the stage-damage functions and results it counts "
+                               "in could not be marked out of date ("),
+                      std::string::npos)
+                << name << "\n" << out;
+            Structure structure;
+            EXPECT_FALSE(readStructure(name, structure)) << name;
+        }
+        EXPECT_NE(out.find("Structure B1 replaced in DataBase.\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("\nThe SID data were imported in part: " + std::to_string(structures) +
+                           " records were not stored in the data base.\n"),
+                  std::string::npos)
+            << out;
+        EXPECT_EQ(outOfDate(), std::set<std::string>{}) << out;
+    }
+    EXPECT_EQ(writes[1], writes[0]);
 }
 
 TEST_F(SidImportMarksTest, AnOccupancyTypeMarksTheFunctionsOfItsStructuresBeforeItsWriteAndOnlyWhenItChanges)

@@ -1,8 +1,11 @@
 // The structure inventory import window: "Import" waits for a module and a stream, a cancelled
 // chooser imports nothing, a small inventory file lands in the module and the stream chosen, and
-// an import that could not store a record says how many it did not store.
+// an import that could not store a record says how many it did not store, and, when its output
+// file could not be written whole, that the file does not tell which.
 
 #include "computed_study_fixture.h"
+#include "fixed_columns.h"
+#include "refused_writes.h"
 #include "structure_inventory_records.h"
 
 #include "ImportSidDialog.h"
@@ -128,6 +131,38 @@ TEST_F(ImportSidWindowTest, AnImportThatDidNotStoreEveryRecordSaysHowManyItDidNo
     EXPECT_EQ(notices.records()[0].text.toStdString(),
               "The structure inventory import did not complete: 1 record was not stored in the data base; its output "
               "file tells which.");
+}
+
+// A file-size limit that cuts the output file short: the box says so, with the reason, and sends
+// no one to the file for the record it did not store.
+TEST_F(ImportSidWindowTest, AnImportWhoseOutputFileWasCutShortSaysItCannotTellWhich)
+{
+    const fs::path study = openDemo(DemoStudies::Imported);
+    ImportSidDialog* window = openWindowWithChoice();
+    ASSERT_NE(window, nullptr);
+    // Every line is copied into the output file: lines of no record code make it long, without a
+    // write to the study, before a damage category without a name, which the study cannot store.
+    std::string text;
+    for (int i = 0; i < 1500; ++i) text += Columns("XX").put(4, "a line of no record, number " + std::to_string(i)).line();
+    text += Columns("DC").put(33, "Sheds without a name").line();
+    const fs::path file = studies.path() / "long.sid";
+    writeFile(file, text);
+    {
+        const FileSizeLimit limited(16 * 1024);
+        ASSERT_TRUE(limited.active());
+        importChosen(*window, file);
+    }
+    const fs::path output = study / SidImport::kDefaultOutputName;
+    EXPECT_LE(fs::file_size(output), 16u * 1024u);
+    ASSERT_EQ(notices.count(), 1) << readAll(output);
+    EXPECT_EQ(notices.records()[0].text.toStdString(),
+              "The structure inventory import did not complete: 1 record was not stored in the data base, and its "
+              "output file could not be written whole: File too large (" + output.string() + "), so it cannot tell "
+              "which. The study holds the file's other records as the import stored them. Once that file can be "
+              "written (free space on its disk, or a larger file-size limit), import the file again in Economics > "
+              "Import Structure Inventory with the structure module Base and the stream Bear Creek: it stores the "
+              "file's records again, replacing the reaches and structures of the same names and updating the "
+              "occupancy types of the same codes, and its output file tells each record it cannot store.");
 }
 
 } // namespace
