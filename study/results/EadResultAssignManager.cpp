@@ -173,7 +173,10 @@ int EadResultAssignManager::markEveryResultNotCurrent()
 {
     DbfFileZbDataLookManager& data = *getDataManager();
     DATA4* table = data.getTable();
-    if (!table) return 0;
+    const auto markEquivalents = [this] {
+        return mp_equivalents && mp_equivalents->isOpen() ? mp_equivalents->markEveryResultNotCurrent() : 0;
+    };
+    if (!table) return markEquivalents();
     FIELD4* validity = data.getFieldHandleByDescription("VALIDITY");
     FIELD4* outOfDate = data.getFieldHandleByDescription("OUT OF DATE");
     if (!validity || !outOfDate) return failWith(kStatusFileError);
@@ -186,7 +189,7 @@ int EadResultAssignManager::markEveryResultNotCurrent()
         if (f4assignLong(validity, 0) != 0 || f4assignLong(outOfDate, 1) != 0 || data.flushTable() != 0)
             return failWith(kStatusFileError);
     }
-    return mp_equivalents && mp_equivalents->isOpen() ? mp_equivalents->markEveryResultNotCurrent() : 0;
+    return markEquivalents();
 }
 
 bool EadResultAssignManager::targetStageDiffersAt(int planId, int yearId, int streamId, int reachId, double stage)

@@ -24,6 +24,18 @@
 
 namespace console_test {
 
+// The fields of a line of a keyword file, split at its tabs.
+inline std::vector<std::string> fieldsOf(const std::string& line)
+{
+    std::vector<std::string> fields;
+    for (std::size_t from = 0;;) {
+        const std::size_t tab = line.find('\t', from);
+        fields.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+        if (tab == std::string::npos) return fields;
+        from = tab + 1;
+    }
+}
+
 // The demo with the structure B041 (of reach Middle) in a module "NewMod" of its own, assigned at the
 // Without plan's 2025 alone (the base module holds every other structure): B041 counts in the
 // Without plan's stage-damage functions of 2025 at Middle and in nothing else the study computes,

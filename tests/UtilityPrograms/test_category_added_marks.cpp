@@ -62,17 +62,6 @@ std::vector<std::string> demoLinesBeginning(const std::string& text, const std::
     return lines;
 }
 
-std::vector<std::string> fieldsOf(const std::string& line)
-{
-    std::vector<std::string> fields;
-    for (std::size_t from = 0;;) {
-        const std::size_t tab = line.find('\t', from);
-        fields.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
-        if (tab == std::string::npos) return fields;
-        from = tab + 1;
-    }
-}
-
 std::string joined(const std::vector<std::string>& fields)
 {
     std::string line;
@@ -314,8 +303,8 @@ TEST_F(CategoryAddedMarks, EveryFigureShownCurrentAfterTheCategoryIsStoredIsTheS
 }
 
 // Stores that add no category mark nothing: the demo's own category stored again as it stands, the
-// category editor's blank new record (Insert) added and taken out again, and a category's
-// description changed.
+// category editor's blank new record (Insert) added and taken out again, a blank record given to
+// the list's store of a new category, and a category's description changed.
 TEST_F(CategoryAddedMarks, AStoreThatAddsNoCategoryMarksNothing)
 {
     const struct {
@@ -330,6 +319,17 @@ TEST_F(CategoryAddedMarks, AStoreThatAddsNoCategoryMarksNothing)
          [](CategoryAddedMarks& t) {
              withOpenStudy(t.m_study, [](Study& study) {
                  ASSERT_EQ(study.mp_damageCategoryList->addBlankRecord(), 0);
+                 ASSERT_EQ(study.mp_damageCategoryList->deleteNewRecord(), 0);
+             });
+         }},
+        {"a blank new record given to the list's own store, and taken out",
+         [](CategoryAddedMarks& t) {
+             withOpenStudy(t.m_study, [](Study& study) {
+                 DamageCategory blank;
+                 ASSERT_EQ(blank.setName(" "), 0);
+                 blank.setId(0);
+                 blank.setNewRecord(1);
+                 ASSERT_EQ(study.mp_damageCategoryList->append(blank), 0);
                  ASSERT_EQ(study.mp_damageCategoryList->deleteNewRecord(), 0);
              });
          }},

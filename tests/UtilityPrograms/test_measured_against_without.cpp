@@ -36,18 +36,6 @@ using Reports = std::map<std::string, std::string>;
 const char* const kByYear = "Zeb_Results_ProjectPerformance_2025.txt";
 const char* const kAll = "Zeb_Results_ProjectPerformance_All.txt";
 
-// The fields of a line split at its tabs.
-std::vector<std::string> fieldsOf(const std::string& line)
-{
-    std::vector<std::string> fields;
-    for (std::size_t from = 0;;) {
-        const std::size_t tab = line.find('\t', from);
-        fields.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
-        if (tab == std::string::npos) return fields;
-        from = tab + 1;
-    }
-}
-
 // The text with B041's line changed: its field `field` (0 its name) set to the value, or the line
 // taken out where there is no value.
 std::string withB041(const std::string& text, int field, const std::optional<std::string>& value)
