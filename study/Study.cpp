@@ -323,6 +323,11 @@ public:
         }
         return 0;
     }
+    int markEveryResultNotCurrent() override
+    {
+        EadResultAssignManager* results = m_study.mp_theEadResultsAssignedManager.get();
+        return results ? results->markEveryResultNotCurrent() : 0;
+    }
     int markEquivalentResultsOfPlan(int planId) override
     {
         EquivalentResultsStorage* equivalents = m_study.mp_equivalentResults.get();

@@ -16,10 +16,10 @@
 
 #include "AggDamgFuncAssignManager.h"
 #include "AggregateDamageFunction.h"
-#include "DamageCategory.h"
 #include "DamageCategoryList.h"
 #include "EconCalcParameters.h"
 #include "KeptListPosition.h"
+#include "ListTables.h"
 #include "NextSteps.h"
 #include "StageDamageEngine.h"
 #include "StatusCodes.h"
@@ -48,13 +48,13 @@ EconPyParameters* switchParameters()
     return holder ? holder->getEconPy() : nullptr;
 }
 
-// The first damage category of the category list: false when the study has none.
-bool firstCategory(Study& study, DamageCategory& category)
+// The ids of every damage category of the study, the list's position kept.
+std::vector<int> everyCategory(Study& study)
 {
     DamageCategoryList* categories = study.mp_damageCategoryList.get();
-    if (!categories || categories->getRecordCount() < 1) return false;
+    if (!categories || !categories->isOpen()) return {};
     const KeptListPosition kept(categories);
-    return categories->goFirst() == 0 && categories->readCurrent(category) == 0;
+    return listedIds(categories);
 }
 
 } // namespace
@@ -91,8 +91,7 @@ void CompAggregateStageDialog::fillTable()
     const std::vector<PlanYearPair> pairs = refillPlanYearRows(*m_table);
     Study* study = getStudy();
     if (!study) return;
-    DamageCategory category;
-    const bool haveCategory = firstCategory(*study, category);
+    const std::vector<int> categories = everyCategory(*study);
     const std::vector<DamageReach> reaches = readEveryReach(*study);
     EconPyParameters* switches = switchParameters();
     AggDamgFuncAssignManager* functions = study->mp_theAggDamageAssignedManager.get();
@@ -115,15 +114,21 @@ void CompAggregateStageDialog::fillTable()
             if (useReachName) m_table->SetCellText(row, kUseReachNames, checkText(true));
             if (useReferenceFlood) m_table->SetCellText(row, kUseReferenceFlood, checkText(true));
         }
-        if (!haveCategory || !functions) continue;
+        if (categories.empty() || !functions) continue;
+        // Done while the function of every category at every reach is stored, valid and current, as
+        // the expected-annual-damage window reads its results: a mark of any category's functions
+        // takes the row's mark.
         std::string date;
         const bool done = everyReachDone(reaches, [&](const DamageReach& reach) {
-            AggregateDamageFunction function;
-            if (functions->readAssignedByIds(function, pair.planId, pair.yearId, reach.getStreamId(), reach.getId(),
-                                             category.getId()) != 0)
-                return false;
-            date = function.getDate();
-            return function.getValidity() != 0;
+            for (int categoryId : categories) {
+                AggregateDamageFunction function;
+                if (functions->readAssignedByIds(function, pair.planId, pair.yearId, reach.getStreamId(),
+                                                 reach.getId(), categoryId) != 0)
+                    return false;
+                date = function.getDate();
+                if (function.getValidity() == 0 || function.getOutOfDate() != 0) return false;
+            }
+            return true;
         });
         m_table->SetCellText(row, kDone, checkText(done));
         m_table->SetCellText(row, kDate, done ? toQt(date) : QString(""));

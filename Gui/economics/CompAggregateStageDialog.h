@@ -1,7 +1,8 @@
 #pragma once
 // The stage-damage computation window: every plan with every analysis year, the three switches
 // of the computation per plan and year (use risk, use damage reach names, use reference flood)
-// and the state of the stored aggregated stage-damage functions. "ComputeCmd" runs the
+// and the state of the stored aggregated stage-damage functions (a plan and year is done while
+// every damage category has a valid, current function at every reach). "ComputeCmd" runs the
 // stage-damage engine for each selected row in turn, writing its lines into the status window,
 // whose "Cancel" stops the engine at its next poll; "SdOptions" edits the computation options.
 

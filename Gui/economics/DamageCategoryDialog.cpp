@@ -5,9 +5,12 @@
 #include "TextItem.h"
 
 #include "DamageCategoryList.h"
+#include "EadResultAssignManager.h"
+#include "EquivalentResultsStorage.h"
 #include "Study.h"
 #include "StudyParameters.h"
 #include "UnsetValue.h"
+#include "xbase.h"
 
 DamageCategoryDialog::DamageCategoryDialog() = default;
 
@@ -55,7 +58,26 @@ int DamageCategoryDialog::TakeFields()
     return 0;
 }
 
-int DamageCategoryDialog::AppendObject() { return categories() ? categories()->append(*m_category) : 13; }
+int DamageCategoryDialog::AppendObject()
+{
+    DamageCategoryList* list = categories();
+    if (!list) return 13;
+    Study& study = *getStudy();
+    const auto holdsRecords = [](const DbfFileManager* table) {
+        return table && table->isOpen() && d4recCountDo(table->getTable()) > 0;
+    };
+    m_resultsHeld = (study.mp_theEadResultsAssignedManager &&
+                     holdsRecords(study.mp_theEadResultsAssignedManager->getDataManager())) ||
+                    holdsRecords(study.mp_equivalentResults.get());
+    return list->append(*m_category);
+}
+
+QString DamageCategoryDialog::AddMarksNote() const
+{
+    return m_resultsHeld ? "; the expected and equivalent annual damage results, computed without it, may have been "
+                           "marked out of date before the write, and any so marked are to be computed again"
+                         : QString();
+}
 
 int DamageCategoryDialog::ReplaceObject()
 {

@@ -3,7 +3,9 @@
 // its name, description and price factor. The form shows the factor the category's damage is
 // scaled by (its own, else the study's price index, else 1.000), so storing a category gives it the
 // factor shown. A new category takes the first five characters of its name as its short name.
-// Deleting a category marks the expected and equivalent annual damage computed where its
+// Storing a new category marks every expected and equivalent annual damage result out of date
+// first (each was computed without it); the blank record of add mode holds no category and marks
+// nothing. Deleting a category marks the expected and equivalent annual damage computed where its
 // stage-damage functions are assigned out of date first; the occupancy types, structures and
 // functions that name it stay as they are.
 
@@ -34,6 +36,8 @@ protected:
     // The price factor from "PriceIndex": -901 (and the beep) when it does not read as a number.
     int TakeFields() override;
     int AppendObject() override;
+    // A refused new category may have marked the results the study held.
+    QString AddMarksNote() const override;
     int ReplaceObject() override;
     int DeleteCurrentRecord() override;
     // A refused delete that may have marked results says so (else "CannotDelete": nothing changed).
@@ -52,6 +56,8 @@ private:
     std::optional<DamageCategory> m_category{std::in_place};
     // The last rewrite changed the effective price factor.
     bool m_factorChanged = false;
+    // The study held results to mark when the last new category was stored.
+    bool m_resultsHeld = false;
     // The last delete met results to mark.
     bool m_deleteMarked = false;
     TextItem* m_priceIndex = nullptr;

@@ -148,6 +148,13 @@ public:
     // for the category's damage goes out of them. `marked`, when given, is set once a key of the
     // walk held a result to mark. The first failed mark's code.
     [[nodiscard]] virtual int markResultsOfCategory(int /*categoryId*/, bool* /*marked*/) { return 0; }
+    // Before a new damage category is stored: every stored expected-annual-damage result, at every
+    // plan, year and reach, and every equivalent result, marked not valid and out of date
+    // (EadResultAssignManager::markEveryResultNotCurrent). A computation from scratch gives the
+    // category a function at every reach and a value in every result, so none of them holds what
+    // the study now computes; the stage-damage functions of the other categories stay as they are.
+    // Nothing to mark without results. The first failed mark's code.
+    [[nodiscard]] virtual int markEveryResultNotCurrent() { return 0; }
     // The plan's stored equivalent-annual-damage results marked not valid and out of date
     // (EquivalentResultsStorage::markPlanNotCurrent), and deleted (::deletePlanResults): the
     // code of the step.

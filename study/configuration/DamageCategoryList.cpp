@@ -101,8 +101,21 @@ int DamageCategoryList::readAtRecord(int recordNo, DamageCategory& category)
     return recordToObject(category);
 }
 
+bool DamageCategoryList::addsCategory(const DamageCategory& category)
+{
+    // The category editor's blank new record holds no category.
+    if (category.getNewRecord() != 0 || category.getId() == 0) return false;
+    const int target = findStoredRecords(category).forAdd();
+    return target <= 0 || target == findNewRecord();
+}
+
 int DamageCategoryList::append(DamageCategory& category)
 {
+    // Every result was computed without the new category, which a computation from scratch gives a
+    // function at every reach and a value in every result: they go out of date before anything is
+    // written, and a refused mark stores nothing.
+    if (addsCategory(category))
+        if (const int rc = studyLinks().markEveryResultNotCurrent()) return failWith(rc);
     int decision = 1;
     int rc = prepareObjectForWrite(category, decision);
     if (rc == 0) rc = objectToRecord(category);

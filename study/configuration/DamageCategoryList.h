@@ -1,7 +1,7 @@
 #pragma once
 // The damage categories of a study (Category.dbf), with their price factors; the
 // expected-annual-damage computation takes the categories in name order, so deleting one marks
-// the results computed with it out of date.
+// the results computed with it out of date, and storing a new one marks every result.
 
 #include "DamageCategory.h"
 #include "DbfFileZbDataManager.h"
@@ -29,7 +29,9 @@ public:
     [[nodiscard]] int readCurrent(DamageCategory& category);
     // 31 (a blanked category with price factor -901) when the record cannot be reached.
     [[nodiscard]] int readAtRecord(int recordNo, DamageCategory& category);
-    // Leaves a blank new record in place; a failure gives one id back.
+    // Leaves a blank new record in place; a failure gives one id back. A category the table does
+    // not hold yet (not the editor's blank new record) marks every expected and equivalent annual
+    // damage result out of date first; a failed mark stops the store before it writes anything.
     [[nodiscard]] int append(DamageCategory& category);
     [[nodiscard]] int replace(DamageCategory& category);
     // Deletes the category of the record (the category editor's delete): the expected and
@@ -42,6 +44,10 @@ public:
     const std::vector<int>& getIdArray();
 
 private:
+    // Whether storing the category adds one to the study: a real category (no blank new record)
+    // whose name and id no record holds, or that only the blank new record holds.
+    [[nodiscard]] bool addsCategory(const DamageCategory& category);
+
     int m_priceField = -1;
     std::vector<int> m_idArray;
 };

@@ -171,6 +171,29 @@ int EadResultAssignManager::markNotCurrent(int planId, int yearId, int streamId,
     return markEquivalent(0, 1, planId, reachId);
 }
 
+int EadResultAssignManager::markEveryResultNotCurrent()
+{
+    DbfFileZbDataLookManager& data = *getDataManager();
+    DATA4* table = data.getTable();
+    const auto markEquivalents = [this] {
+        return mp_equivalents && mp_equivalents->isOpen() ? mp_equivalents->markEveryResultNotCurrent() : 0;
+    };
+    if (!table) return markEquivalents();
+    FIELD4* validity = data.getFieldHandleByDescription("VALIDITY");
+    FIELD4* outOfDate = data.getFieldHandleByDescription("OUT OF DATE");
+    if (!validity || !outOfDate) return failWith(kStatusFileError);
+    // By record number: the table keeps its order.
+    const long count = d4recCountDo(table);
+    for (long record = 1; record <= count; ++record) {
+        if (d4go(table, record) != 0) return failWith(kStatusFileError);
+        if (d4deleted(table) || (f4long(validity) == 0 && f4long(outOfDate) == 1)) continue;
+        // Both flags go in one write of the record.
+        if (f4assignLong(validity, 0) != 0 || f4assignLong(outOfDate, 1) != 0 || data.flushTable() != 0)
+            return failWith(kStatusFileError);
+    }
+    return markEquivalents();
+}
+
 bool EadResultAssignManager::targetStageDiffersAt(int planId, int yearId, int streamId, int reachId, double stage)
 {
     const int kept = lastStatusCode;

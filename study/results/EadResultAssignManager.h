@@ -41,6 +41,10 @@ public:
     // The locate code (0, 43 or 14; the last status code is kept for the latter two), or 13 when a
     // mark did not reach its table.
     [[nodiscard]] int markNotCurrent(int planId, int yearId, int streamId, int reachId);
+    // Every stored result marked not valid and out of date (one write a result, none for one
+    // marked so already), then every equivalent result likewise: what a new damage category does
+    // to them. 13 when a mark did not reach its table.
+    [[nodiscard]] int markEveryResultNotCurrent();
     // Whether the target stage stored in the key's result (its "TARGET STAGE" field) differs from
     // `stage` as that field would store it: true also when the key has no result, or its field
     // cannot be read. The last status code is kept.

@@ -130,7 +130,7 @@ TEST_F(StageDamageWindowTest, ThePlanYearAndOtherCellsSelectTheirRowTheSwitchesD
     EXPECT_TRUE(window->IsCommandEnabled("ComputeCmd"));
 }
 
-TEST_F(StageDamageWindowTest, ARowIsDoneWhenEveryReachOfEveryStreamHasAValidFunction)
+TEST_F(StageDamageWindowTest, ARowIsDoneWhileEveryReachOfEveryStreamHasAValidCurrentFunctionOfEveryCategory)
 {
     struct Case {
         const char* what;
@@ -151,6 +151,29 @@ TEST_F(StageDamageWindowTest, ARowIsDoneWhenEveryReachOfEveryStreamHasAValidFunc
          [] {}, {"False", "False", "False", "False"}, false},
         {"one function marked not valid", [this] { return copyDemo(DemoStudies::Staged, "Invalid"); },
          [] { invalidate("Without", "2075", "Middle"); }, {"True", "False", "True", "True"}, true},
+        // Public is the first category in neither the table's order nor the names' order.
+        {"Public's price factor changed, which marks its functions at every plan and year",
+         [this] { return copyDemo(DemoStudies::Staged, "PublicFactor"); },
+         [] {
+             DamageCategoryList& categories = *getStudy()->mp_damageCategoryList;
+             DamageCategory pub;
+             ASSERT_EQ(categories.readByName("Public", pub), 0);
+             ASSERT_EQ(pub.setPriceFactor(2.0), 0);
+             ASSERT_EQ(categories.replace(pub), 0);
+         },
+         {"False", "False", "False", "False"}, false},
+        {"Public's function at one reach valid but out of date",
+         [this] { return copyDemo(DemoStudies::Staged, "PublicOutOfDate"); },
+         [] {
+             Study& study = *getStudy();
+             DamageReach middle;
+             ASSERT_EQ(study.mp_damageReachList->readByName("Middle", middle), 0);
+             ASSERT_EQ(study.mp_theAggDamageAssignedManager->setOutOfDateAt(
+                           1, study.mp_planList->findIdByName("Without"), study.mp_yearList->findIdByName("2075"),
+                           middle.getStreamId(), middle.getId(), study.mp_damageCategoryList->findIdByName("Public")),
+                       0);
+         },
+         {"True", "False", "True", "True"}, true},
         {"a stream filter another window left on a stream without reaches",
          [this] {
              const fs::path study = copyDemo(DemoStudies::Staged, "Filtered");
