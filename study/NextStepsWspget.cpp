@@ -990,8 +990,9 @@ std::string reachesOfOneNameText(const std::vector<std::pair<std::string, std::s
     const bool two = reaches.size() <= 2;
     const std::string line =
         entry ? " (" + inQuotes(nameCodeLine(WspNameCodes::kReach, entry->name, entry->code)) + ")" : std::string();
-    return listed(reaches) + " take one line of " + std::string(WspNameCodes::kFileName) + line + ", which " +
-           (entry ? "gives" : "would give") + " the functions of " + (two ? "both" : "all of them") +
+    return listed(reaches) + (entry ? " take" : " would take") + " one line of " +
+           std::string(WspNameCodes::kFileName) + line + ", which " + (entry ? "gives" : "would give") +
+           " the functions of " + (two ? "both" : "all of them") +
            " one name: rename " + (two ? "one" : "all but one") +
            " in Configure > Damage Reaches of the window program";
 }
