@@ -167,7 +167,33 @@ void ProfileFunctionBuilder::tellNameHeld(Manager& manager, const std::string& k
          ": the function of that name is used by " + keysText(users) +
          ", and wspget writes over a function other keys use only where this key uses it as wspget built it from "
          "this profile set. " +
-         nameHeldByOthersAdvice(StepAudience::Console, m_studyName, kind, users, plan, year, reach) + ".");
+         nameHeldByOthersAdvice(StepAudience::Console, m_studyName, kind, users, plan, year, reach, stream) + ".");
+}
+
+int ProfileFunctionBuilder::checkNamesApart()
+{
+    const fs::path file = m_codeFileRead.empty() ? fs::path(kNameCodeFileName) : m_codeFileRead;
+    const std::string stop = ", then run wspget again; no function is stored.";
+    int result = 0;
+    // Reaches of one name on two streams take one entry, whatever its code.
+    std::vector<bool> told(m_reachNames.size(), false);
+    for (std::size_t r = 0; r < m_reachNames.size(); ++r) {
+        if (told[r]) continue;
+        std::vector<std::pair<std::string, std::string>> same = {{m_reachNames[r], m_streamNames[r]}};
+        for (std::size_t other = r + 1; other < m_reachNames.size(); ++other)
+            if (AssignedFunctionManager::sameNameIgnoringCase(m_reachNames[other], m_reachNames[r])) {
+                same.emplace_back(m_reachNames[other], m_streamNames[other]);
+                told[other] = true;
+            }
+        if (same.size() < 2) continue;
+        line("Error, " + reachesOfOneNameText(same, m_codes.entryOf(kReach, m_reachNames[r])) + stop);
+        result = failWith(kStatusDuplicateName);
+    }
+    for (const std::vector<const CodeEntry*>& alike : m_codes.entriesComposingAlike(kReach, m_reachNames)) {
+        line("Error, " + codesAlikeText(kReach, alike, file) + stop);
+        result = failWith(kStatusDuplicateName);
+    }
+    return result;
 }
 
 int ProfileFunctionBuilder::buildAndStore(std::string_view planName, std::string_view yearName)
@@ -175,6 +201,8 @@ int ProfileFunctionBuilder::buildAndStore(std::string_view planName, std::string
     Study* study = getStudy();
     if (!study || !study->mp_theFreqFuncAssignedManager || !study->mp_theRatingCurveAssignedManager)
         return failWith(kStatusNoStudyOpen);
+    // Two reaches whose functions would take one name: nothing is stored.
+    if (const int apart = checkNamesApart()) return apart;
     FreqFuncAssignManager& frequencies = *study->mp_theFreqFuncAssignedManager;
     RatingCurveAssignManager& ratings = *study->mp_theRatingCurveAssignedManager;
     const std::string P(planName);

@@ -48,8 +48,13 @@ public:
     // no codes were read.
     std::string composeFunctionName(std::string_view planName, std::string_view yearName,
                                     std::string_view reachName) const;
-    // Builds and stores the functions of every reach for the plan and year. Returns 0 when every
-    // reach got its functions, else the code of the last reach that failed or was skipped.
+    // Whether the codes give the functions of every damage reach a name of its own: 0; else 8, with
+    // a line for each reach name that reaches of two streams share (they take one entry) and for
+    // each set of entries whose codes compose alike (equal once padded, letter case aside).
+    int checkNamesApart();
+    // Builds and stores the functions of every reach for the plan and year, once checkNamesApart
+    // finds their names apart (else nothing is stored: its code). Returns 0 when every reach got
+    // its functions, else the code of the last reach that failed or was skipped.
     int buildAndStore(std::string_view planName, std::string_view yearName);
 
     int getLongest(Kind kind) const { return m_codes.longest(kind); }

@@ -18,10 +18,13 @@
 #include "AggDamgFuncAssignManager.h"
 #include "LookupKey.h"
 #include "ProfileBuildNote.h"
+#include "WspNameCodes.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 enum class StepAudience { Console, Window };
@@ -43,12 +46,36 @@ class AssignedFunctionManager;
 std::vector<LookupKey> otherKeysUsingName(AssignedFunctionManager& manager, std::string_view name,
                                           std::string_view plan, std::string_view year, std::string_view stream,
                                           std::string_view reach);
-// What the user can do where wspget leaves the function of the kind at the plan, year and reach
-// (status 8): the name wspget gives it there is that of a function the other keys use. One
-// sentence without its closing full stop, "Give ... then run wspget again; or store ...".
+// What the user can do where wspget leaves the function of the kind at the plan, year, stream and
+// reach (status 8): the name wspget gives it there is that of a function the other keys use. One
+// sentence without its closing full stop, each way out followed by `afterEach` (", then run wspget
+// again" where it is empty). Where the codes of nameCodes.txt compose that name for such a key too (two
+// plans or two years with one code), their entries and the line to change (codesAlikeText; for
+// one reach name on two streams, reachesOfOneNameText); for the other keys, "Give ... a function of
+// its own ... then run wspget again; or store ... and leave it out of wspget; or give reach ...
+// another code in its line ... then run wspget again".
 std::string nameHeldByOthersAdvice(StepAudience audience, std::string_view study, std::string_view kind,
                                    const std::vector<LookupKey>& others, std::string_view plan,
-                                   std::string_view year, std::string_view reach);
+                                   std::string_view year, std::string_view reach, std::string_view stream,
+                                   std::string_view afterEach = {});
+
+// What a code of the user's own for a name of each kind must be, in brackets: "(it must differ, in
+// more than letter case, from the codes the file gives the other reaches)".
+std::string ownCodeRule(const std::vector<WspNameCodes::Kind>& kinds);
+// Where the codes nameCodes.txt (the file) gives names of the kind compose alike, so that wspget
+// would give the functions of them all one name: the entries as the file holds them and what to
+// change, without a closing full stop: "\"REACH,Upper,Mi\" and \"REACH,Middle,Mi\" give the functions
+// of both reaches one name: give one of them another code in FILE (it must differ, ...)".
+std::string codesAlikeText(WspNameCodes::Kind kind, const std::vector<const WspNameCodes::CodeEntry*>& entries,
+                           const std::filesystem::path& file);
+// Damage reaches of one name on several streams (a name compared without regard to case) take
+// one entry of nameCodes.txt, and so would give their functions one name: the reaches with their
+// streams (pairs of names) and the way out, without a closing full stop: "reach Upper of stream
+// Mill Creek and reach Upper of stream Fen Lode take one line of nameCodes.txt (\"REACH,Upper,UP\"),
+// which gives the functions of both one name: rename one in Configure > Damage Reaches of the window
+// program"; `entry` is the one they take, none where the file gives the name no code.
+std::string reachesOfOneNameText(const std::vector<std::pair<std::string, std::string>>& reachesAndStreams,
+                                 const WspNameCodes::CodeEntry* entry);
 
 // A frequency (else stage-discharge) function wspget built for another key (the plan, year, stream
 // and reach its note names) that the user assigned at a reach: its name, the key it is assigned at
@@ -78,6 +105,9 @@ std::optional<BuiltShare> builtShareAt(bool frequency, std::string_view plan, st
 // step names it: "wspget now builds \"W30HAG\" for plan Without, year 2030, reach Hagg in its place
 // (the reach's code changed): to assign it again, assign \"W30HAG\" at ..."; where that key still
 // uses the share under the name wspget gives it, "to assign it again, assign \"W30GHY\" at ...".
+// A name the codes compose that a function of other keys holds is never named to assign: wspget
+// stores none under it, and the step names those keys and the ways out as wspget's own line does
+// (nameHeldByOthersAdvice).
 // wspget of the plan and year it was built for comes first where that function is out of date or
 // not built yet and that is not the plan and year wspget runs for (runPlan, runYear; empty where
 // no wspget run is named); where its name waits on a code nameCodes.txt lacks, the step names the

@@ -20,6 +20,7 @@
 #include "WspNameCodes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <type_traits>
@@ -73,7 +74,7 @@ struct Replaced {
 // A function of the user's own that a wspget run leaves at its key: it holds the name wspget gives
 // the function there while other keys use it, so that wspget cannot write over it (status 8).
 struct LeftFunction {
-    std::string kind, name, plan, year, reach;
+    std::string kind, name, plan, year, stream, reach;
     std::vector<LookupKey> others;
 };
 
@@ -97,17 +98,20 @@ NameCodesRead readNameCodes()
     return read;
 }
 
-// A name field of a nameCodes.txt line: quoted where it holds a separator or a quote.
-std::string nameCodeField(const std::string& name)
+// A field of a nameCodes.txt line: quoted where it holds a separator or a quote, or begins or ends
+// with a blank (which the file keeps only in quotes); in apostrophes, for the lines name it in
+// double quotes, unless it holds one.
+std::string nameCodeField(const std::string& field)
 {
-    if (name.find_first_of(",|\t\"'") == std::string::npos) return name;
-    return name.find('"') == std::string::npos ? "\"" + name + "\"" : "'" + name + "'";
+    const bool edgeBlank = !field.empty() && (field.front() == ' ' || field.back() == ' ');
+    if (field.find_first_of(",|\t\"'") == std::string::npos && !edgeBlank) return field;
+    return field.find('\'') == std::string::npos ? "'" + field + "'" : "\"" + field + "\"";
 }
 
 // The line of nameCodes.txt that gives the name of the kind the code: "REACH,Hagg,GHY".
 std::string nameCodeLine(WspNameCodes::Kind kind, const std::string& name, const std::string& code)
 {
-    return std::string(WspNameCodes::label(kind)) + "," + nameCodeField(name) + "," + code;
+    return std::string(WspNameCodes::label(kind)) + "," + nameCodeField(name) + "," + nameCodeField(code);
 }
 
 // What a name of the kind is to the user: "plan Alt 2".
@@ -182,7 +186,7 @@ struct WspgetRun {
             std::vector<LookupKey> others = otherKeysUsingName(manager, name, plan, year, stream, reach);
             if (!others.empty()) {
                 if (leftCount++ == 0)
-                    firstLeft = {kind, name, std::string(plan), std::string(year), reach, std::move(others)};
+                    firstLeft = {kind, name, std::string(plan), std::string(year), stream, reach, std::move(others)};
                 return;
             }
         }
@@ -278,11 +282,12 @@ std::string keptCodeText(const MissingCode& code, bool alone, std::string_view p
     const std::string keys = keysFromRun(code.shares, plan, year);
     const std::string function = code.shares.size() == 1 ? "the new function" : "the new functions";
     const std::string keeps = "the names its functions have (" + listed(names) + ") and their shares";
+    const std::string own = "a code of your own in place of " + code.kept + " " + ownCodeRule({code.kind});
     if (alone)
-        return " to keep " + keeps + ", or a code of your own in place of " + code.kept +
-               ", which gives them new names: the lines then name " + function + " to assign at " + keys;
-    return "; the line " + inQuotes(code.line()) + " keeps " + keeps + ", and a code of your own in place of " +
-           code.kept + " gives them new names: the lines then name " + function + " to assign at " + keys;
+        return " to keep " + keeps + ", or " + own + ", which gives them new names: the lines then name " + function +
+               " to assign at " + keys;
+    return "; the line " + inQuotes(code.line()) + " keeps " + keeps + ", and " + own +
+           " gives them new names: the lines then name " + function + " to assign at " + keys;
 }
 
 // Where nameCodes.txt lacks a code the run of the plan and year needs: the lines to add and where,
@@ -292,29 +297,35 @@ std::string missingCodesStep(const WspgetRun& run, std::string_view plan, std::s
 {
     if (run.missingCodes.empty()) return {};
     std::vector<std::string> lines, subjects;
-    bool anyOwn = false;
+    // The kinds of the lines a code of the user's own stands in (CODE), and of every line.
+    std::vector<WspNameCodes::Kind> ownKinds, kinds;
     std::vector<const MissingCode*> kept;
     for (const MissingCode& code : run.missingCodes) {
         lines.push_back(inQuotes(code.line()));
         subjects.push_back(nameCodeSubject(code.kind, code.name));
+        kinds.push_back(code.kind);
         if (code.kept.empty())
-            anyOwn = true;
+            ownKinds.push_back(code.kind);
         else
             kept.push_back(&code);
     }
+    const bool anyOwn = !ownKinds.empty();
+    const auto own = [](const std::vector<WspNameCodes::Kind>& of) {
+        return ", a code of your own in place of CODE " + ownCodeRule(of);
+    };
     const bool one = lines.size() == 1;
     const std::string read = " (wspget reads it from the working folder, else from beside the study file)";
     const std::string longest = "the longest plan, year and reach codes together 32 characters at most. ";
     if (!run.codeFileFound)
         return "wspget finds no " + std::string(WspNameCodes::kFileName) +
                " and stores no function without the codes of the plan, the year and the reach: write the line" +
-               (one ? " " : "s ") + listed(lines) + " into " + run.codeFile.string() + read +
-               ", a code of your own in place of CODE, " + longest;
+               (one ? " " : "s ") + listed(lines) + " into " + run.codeFile.string() + read + own(kinds) + ", " +
+               longest;
     std::string text = std::string(WspNameCodes::kFileName) + " has no code for " + listed(subjects) +
                        ", and wspget stores no function where a code is missing: add the line" + (one ? " " : "s ") +
                        listed(lines) + " to " + run.codeFile.string() + read;
-    if (kept.empty()) return text + ", a code of your own in place of CODE, " + longest;
-    if (anyOwn) text += ", a code of your own in place of CODE";
+    if (kept.empty()) return text + own(kinds) + ", " + longest;
+    if (anyOwn) text += own(ownKinds);
     for (const MissingCode* code : kept) text += keptCodeText(*code, one, plan, year);
     return text + "; " + longest;
 }
@@ -348,7 +359,7 @@ std::string wspgetLeaves(StepAudience audience, std::string_view study, const Ws
     const std::string here = "plan " + left.plan + ", year " + left.year + ", reach " + left.reach;
     const std::string users = keysText(left.others) + (left.others.size() == 1 ? " also uses" : " also use");
     std::string advice = nameHeldByOthersAdvice(audience, study, left.kind, left.others, left.plan, left.year,
-                                                left.reach);
+                                                left.reach, left.stream);
     if (!advice.empty()) advice.front() = 'g';
     const std::string function = "the " + left.kind + " " + inQuotes(left.name) + " of " + here;
     return "; it leaves " +
@@ -497,19 +508,24 @@ std::string codeChangeCause(const WspNameCodes& codes, const std::string& plan, 
 //   code edited in nameCodes.txt): the function it built there from the same profile set under
 //   that name, or, where that one is out of date or the key still holds the share, the name the
 //   codes nameCodes.txt holds compose for it;
+// - NameHeld: the name those codes compose is that of a function other keys use (a function of
+//   the user's own, or one the codes compose for another key too), so that wspget builds none
+//   there under it (status 8): not to be assigned;
 // - PendingCode: that name waits on a code nameCodes.txt lacks for the key;
 // - None: nothing wspget builds takes its place (the key holds a function of the user's own,
 //   another profile set's or another reach's, or none).
 struct BuiltSuccessor {
-    enum Kind { None, Same, Renamed, PendingCode };
+    enum Kind { None, Same, Renamed, NameHeld, PendingCode };
     Kind kind = None;
     // The function to assign again: its name, or the name wspget will give it.
     std::string name;
     // Whether wspget of the plan and year it was built for runs first, and why ("is out of date").
     bool runFirst = false;
     std::string why;
-    // Renamed: which code changed.
+    // Renamed, NameHeld: which code changed.
     std::string cause;
+    // NameHeld: the keys that use the function of that name, with their names.
+    std::vector<LookupKey> holders;
     // PendingCode: what lacks a code ("reach Hagg"), the line that keeps the name where one does,
     // and the file.
     std::vector<std::string> lacking;
@@ -558,7 +574,14 @@ BuiltSuccessor successorOf(const BuiltShare& share, std::string_view runPlan, st
                !composed.empty()) {
         next.name = composed;
         const bool asHeld = AssignedFunctionManager::sameNameIgnoringCase(composed, held->name);
-        next.kind = same && asHeld ? BuiltSuccessor::Same : BuiltSuccessor::Renamed;
+        // A new name is free only where no function of another key holds it: wspget writes over no
+        // such function.
+        if (!asHeld)
+            next.holders = otherKeysUsingName(*builtFunctionManager(share.frequency), composed, plan, year,
+                                              trimmedTrailingBlanks(share.builtFor.getStreamName()), reach);
+        next.kind = !next.holders.empty() ? BuiltSuccessor::NameHeld
+                    : same && asHeld      ? BuiltSuccessor::Same
+                                          : BuiltSuccessor::Renamed;
         next.runFirst = !next.byTheRun && (held->outOfDate || !asHeld);
         next.why = asHeld ? "is out of date" : "is not built yet";
     } else {
@@ -581,7 +604,8 @@ BuiltSuccessor successorOf(const BuiltShare& share, std::string_view runPlan, st
                 !code.empty())
                 next.keepLine = nameCodeLine(lacking.front(), names[lacking.front()], code);
     }
-    if (next.kind == BuiltSuccessor::Renamed) next.cause = codeChangeCause(read.codes, plan, year, reach, share.name);
+    if (next.kind == BuiltSuccessor::Renamed || next.kind == BuiltSuccessor::NameHeld)
+        next.cause = codeChangeCause(read.codes, plan, year, reach, share.name);
     return next;
 }
 
@@ -604,12 +628,14 @@ std::string shareAgainText(StepAudience audience, std::string_view study, const 
     for (const std::string& argument : next.values.optionalArguments()) command.push_back(argument);
     // wspget of the plan and year it was built for, the reason in brackets; the window program's
     // line lets go of the study for it.
-    const auto wspgetFirst = [&](const std::string& why, std::string_view when) {
+    const auto wspgetRun = [&](const std::string& why, std::string_view when) {
         const std::string reason = why.empty() ? std::string() : " (" + why + ")";
-        if (console)
-            return "run " + commandLine(command) + (when.empty() ? "" : " " + std::string(when)) + reason + ", then ";
+        if (console) return "run " + commandLine(command) + (when.empty() ? "" : " " + std::string(when)) + reason;
         return "quit the window program (File > Quit), run " + commandLine(command) + reason +
-               ", start the window program again and open the study, then ";
+               ", start the window program again and open the study";
+    };
+    const auto wspgetFirst = [&](const std::string& why, std::string_view when) {
+        return wspgetRun(why, when) + ", then ";
     };
 
     // Where it is assigned again: an ASSIGN record, or Take Over where the window's chooser offers
@@ -630,6 +656,21 @@ std::string shareAgainText(StepAudience audience, std::string_view study, const 
                (console && takeOver ? ", or " + takeOverIn + " in the window program" : std::string()) + ")";
     };
 
+    if (next.kind == BuiltSuccessor::NameHeld) {
+        // Not to be assigned: what keeps wspget from building it, and the ways out, as wspget's own
+        // line gives them; where the run named beside the line is the one that builds it, they come
+        // before that run.
+        const std::string then = runDone        ? std::string()
+                                 : next.byTheRun ? std::string(" first")
+                                                 : ", then " + wspgetRun("", "first");
+        std::string advice = nameHeldByOthersAdvice(audience, study, share.kind(), next.holders, ownerPlan,
+                                                    ownerYear, trimmedTrailingBlanks(share.builtFor.getReachName()),
+                                                    trimmedTrailingBlanks(share.builtFor.getStreamName()), then);
+        advice.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(advice.front())));
+        return "wspget would build " + inQuotes(next.name) + " for " + owner + " in its place (" + next.cause +
+               "), but the function of that name is used by " + keysText(next.holders) +
+               ", and wspget writes over no function other keys use: " + advice;
+    }
     const std::string text = "to assign it again, ";
     if (next.kind == BuiltSuccessor::Same)
         return text + (next.runFirst ? wspgetFirst(inQuotes(next.name) + " " + next.why, "first") : std::string()) +
@@ -680,7 +721,8 @@ BuiltAt builtAtOf(const OutOfDateBuiltFunction& built)
 
 // Where the function the check met is a share of a function wspget built for another key that
 // wspget now builds there under another name (builtShareAgainStep's rule): the step that assigns
-// that one at the key the check met, then `stageDamage`; empty otherwise. Where the key it was built
+// that one at the key the check met (or, where that name is held by a function of other keys, the
+// ways out), then `stageDamage`; empty otherwise. Where the key it was built
 // for still uses it (`keyUsesIt`), only a share at another plan or year than that key's: the wspget
 // run of that plan and year names a share among its own keys itself. (A note without its reach,
 // an older wspget's, names no key.)
@@ -691,7 +733,7 @@ std::string builtShareRenamedStep(StepAudience audience, std::string_view study,
         builtShareAt(built.frequency, built.planName, built.yearName, built.streamName, built.reachName);
     if (!share || share->note.reachId < 1) return {};
     const BuiltSuccessor next = successorOf(*share, {}, {});
-    if (keyUsesIt ? next.kind != BuiltSuccessor::Renamed ||
+    if (keyUsesIt ? (next.kind != BuiltSuccessor::Renamed && next.kind != BuiltSuccessor::NameHeld) ||
                         (share->note.planId == share->key.getPlanId() && share->note.yearId == share->key.getYearId())
                   : next.kind == BuiltSuccessor::None)
         return {};
@@ -856,17 +898,103 @@ std::vector<LookupKey> otherKeysUsingName(AssignedFunctionManager& manager, std:
 
 std::string nameHeldByOthersAdvice(StepAudience audience, std::string_view study, std::string_view kind,
                                    const std::vector<LookupKey>& others, std::string_view plan,
-                                   std::string_view year, std::string_view reach)
+                                   std::string_view year, std::string_view reach, std::string_view stream,
+                                   std::string_view afterEach)
 {
-    const std::string route =
-        audience == StepAudience::Console
-            ? "an ASSIGN record through " + importCommand(study) + ", or Take Over in the window program"
-            : "an ASSIGN record through File > Import Study Data, or Take Over in " +
-                  functionEditor(kind == "frequency function");
-    return "Give " + keysText(others) + " a function of its own (one stored there under another name) or another "
-           "stored function (" + route + "), then run wspget again; or store a " + std::string(kind) +
-           " of your own at plan " + std::string(plan) + ", year " + std::string(year) + ", reach " +
-           std::string(reach) + " and leave it out of wspget";
+    const std::string then = afterEach.empty() ? std::string(", then run wspget again") : std::string(afterEach);
+    const NameCodesRead read = readNameCodes();
+    const WspNameCodes& codes = read.codes;
+    const std::string here = trimmedTrailingBlanks(codes.compose(plan, year, reach));
+    const std::string_view mine[WspNameCodes::kKindCount] = {plan, year, reach};
+    // What makes the codes compose the name for a key too, each told once; the keys whose own
+    // function merely bears it.
+    std::vector<std::string> alike;
+    std::vector<LookupKey> rest;
+    const auto tell = [&alike](std::string text) {
+        if (std::find(alike.begin(), alike.end(), text) == alike.end()) alike.push_back(std::move(text));
+    };
+    for (const LookupKey& key : others) {
+        const std::string names[WspNameCodes::kKindCount] = {trimmedTrailingBlanks(key.getPlanName()),
+                                                             trimmedTrailingBlanks(key.getYearName()),
+                                                             trimmedTrailingBlanks(key.getReachName())};
+        if (here.empty() || !AssignedFunctionManager::sameNameIgnoringCase(
+                                trimmedTrailingBlanks(codes.compose(names[0], names[1], names[2])), here)) {
+            rest.push_back(key);
+            continue;
+        }
+        for (int k = 0; k < WspNameCodes::kKindCount; ++k) {
+            const auto codeKind = static_cast<WspNameCodes::Kind>(k);
+            if (!AssignedFunctionManager::sameNameIgnoringCase(names[k], mine[k]))
+                tell(codesAlikeText(codeKind, {codes.entryOf(codeKind, mine[k]), codes.entryOf(codeKind, names[k])},
+                                    read.file));
+        }
+        const std::string keyStream = trimmedTrailingBlanks(key.getStreamName());
+        if (AssignedFunctionManager::sameNameIgnoringCase(names[2], reach) &&
+            !AssignedFunctionManager::sameNameIgnoringCase(keyStream, stream))
+            tell(reachesOfOneNameText({{std::string(reach), std::string(stream)}, {names[2], keyStream}},
+                                      codes.entryOf(WspNameCodes::kReach, reach)));
+    }
+    std::string text;
+    for (const std::string& part : alike) text += (text.empty() ? "" : "; ") + part;
+    if (!rest.empty()) {
+        const std::string route =
+            audience == StepAudience::Console
+                ? "an ASSIGN record through " + importCommand(study) + ", or Take Over in the window program"
+                : "an ASSIGN record through File > Import Study Data, or Take Over in " +
+                      functionEditor(kind == "frequency function");
+        std::string own = "give " + keysText(rest) + " a function of its own (one stored there under another name) or "
+                          "another stored function (" + route + ")" + then + "; or store a " + std::string(kind) +
+                          " of your own at plan " + std::string(plan) + ", year " + std::string(year) + ", reach " +
+                          std::string(reach) + " and leave it out of wspget";
+        // The name comes from the codes: another code of the reach gives its function another.
+        if (const WspNameCodes::CodeEntry* entry = codes.entryOf(WspNameCodes::kReach, reach))
+            own += "; or give reach " + std::string(reach) + " another code in its line " +
+                   inQuotes(nameCodeLine(WspNameCodes::kReach, entry->name, entry->code)) + " of " +
+                   read.file.string() + " " + ownCodeRule({WspNameCodes::kReach}) + then;
+        text += (text.empty() ? "" : "; and ") + own;
+    } else {
+        text += then;
+    }
+    text.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(text.front())));
+    return text;
+}
+
+std::string ownCodeRule(const std::vector<WspNameCodes::Kind>& kinds)
+{
+    static const char* const others[WspNameCodes::kKindCount] = {"plans", "years", "reaches"};
+    const bool oneKind = !kinds.empty() && std::all_of(kinds.begin(), kinds.end(),
+                                                       [&](WspNameCodes::Kind kind) { return kind == kinds.front(); });
+    return std::string(kinds.size() > 1 ? "(each must differ" : "(it must differ") +
+           ", in more than letter case, from the codes the file gives the other " +
+           (oneKind ? others[kinds.front()] : "names of its kind") + ")";
+}
+
+std::string codesAlikeText(WspNameCodes::Kind kind, const std::vector<const WspNameCodes::CodeEntry*>& entries,
+                           const std::filesystem::path& file)
+{
+    static const char* const names[WspNameCodes::kKindCount] = {"plans", "years", "reaches"};
+    std::vector<std::string> lines;
+    for (const WspNameCodes::CodeEntry* entry : entries)
+        if (entry) lines.push_back(inQuotes(nameCodeLine(kind, entry->name, entry->code)));
+    const bool two = lines.size() <= 2;
+    return listed(lines) + " give the functions of " + (two ? "both " : "these ") + names[kind] + " one name: give " +
+           (two ? "one of them" : "all but one of them") + " another code in " + file.string() + " " +
+           ownCodeRule(std::vector<WspNameCodes::Kind>(two ? 1 : lines.size() - 1, kind));
+}
+
+std::string reachesOfOneNameText(const std::vector<std::pair<std::string, std::string>>& reachesAndStreams,
+                                 const WspNameCodes::CodeEntry* entry)
+{
+    std::vector<std::string> reaches;
+    for (const auto& [reach, stream] : reachesAndStreams) reaches.push_back("reach " + reach + " of stream " + stream);
+    const bool two = reaches.size() <= 2;
+    const std::string line =
+        entry ? " (" + inQuotes(nameCodeLine(WspNameCodes::kReach, entry->name, entry->code)) + ")" : std::string();
+    return listed(reaches) + (entry ? " take" : " would take") + " one line of " +
+           std::string(WspNameCodes::kFileName) + line + ", which " + (entry ? "gives" : "would give") +
+           " the functions of " + (two ? "both" : "all of them") +
+           " one name: rename " + (two ? "one" : "all but one") +
+           " in Configure > Damage Reaches of the window program";
 }
 
 std::optional<OutOfDateBuiltFunction> firstOutOfDateBuiltFunction(std::string_view plan, std::string_view year)

@@ -117,6 +117,30 @@ std::string WspNameCodes::compose(std::string_view planName, std::string_view ye
     return result;
 }
 
+bool WspNameCodes::composeAlike(Kind kind, const CodeEntry& a, const CodeEntry& b) const
+{
+    return equalNoCase(padded(a.code, m_longest[kind] + 1), padded(b.code, m_longest[kind] + 1));
+}
+
+std::vector<std::vector<const WspNameCodes::CodeEntry*>> WspNameCodes::entriesComposingAlike(
+    Kind kind, const std::vector<std::string>& names) const
+{
+    std::vector<std::vector<const CodeEntry*>> groups;
+    for (const std::string& name : names) {
+        const CodeEntry* entry = find(kind, name);
+        if (!entry) continue;
+        const auto group = std::find_if(groups.begin(), groups.end(), [&](const std::vector<const CodeEntry*>& held) {
+            return composeAlike(kind, *held.front(), *entry);
+        });
+        if (group == groups.end())
+            groups.push_back({entry});
+        else if (std::find(group->begin(), group->end(), entry) == group->end())
+            group->push_back(entry);
+    }
+    std::erase_if(groups, [](const std::vector<const CodeEntry*>& group) { return group.size() < 2; });
+    return groups;
+}
+
 std::string WspNameCodes::codeOf(Kind kind, std::string_view name) const
 {
     const CodeEntry* entry = find(kind, name);

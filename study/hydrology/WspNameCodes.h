@@ -47,6 +47,18 @@ public:
     // empty when none does.
     std::string codeComposing(Kind kind, std::string_view planName, std::string_view yearName,
                               std::string_view reachName, std::string_view composed) const;
+    // The entry of the kind whose code the name takes: the first with a code for it (names compared
+    // without regard to case); none when there is none.
+    const CodeEntry* entryOf(Kind kind, std::string_view name) const { return find(kind, name); }
+    // Whether the two entries of the kind give a generated name the same part: their codes are
+    // equal once padded to the longest code of the kind, letter case aside (names are compared
+    // without regard to case).
+    bool composeAlike(Kind kind, const CodeEntry& a, const CodeEntry& b) const;
+    // The entries that the names of the kind take (in the order the names are given), where the
+    // codes of two or more of them compose alike: each such group in the order its entries are
+    // first taken, an entry that several names take once. Names without a code are left out.
+    std::vector<std::vector<const CodeEntry*>> entriesComposingAlike(Kind kind,
+                                                                     const std::vector<std::string>& names) const;
     // Whether wspget builds with these codes at all: their lengths add up to 1 to 32 characters.
     bool usable() const { return lengthSum() >= 1 && lengthSum() <= kMaxNameLength; }
 

@@ -1255,7 +1255,10 @@ TEST_F(ReachInputsEndToEnd, ASharedFunctionWspgetDidNotBuildAtTheKeyIsNotWritten
                                commandLine({"econload", m_study, "1", "FILE"}) +
                                ", or Take Over in the window program), then run wspget again; or store a frequency "
                                "function of your own at plan Without, year 2055, reach Meadows and leave it out of "
-                               "wspget";
+                               "wspget; or give reach Meadows another code in its line \"REACH,Meadows,M\" of " +
+                               (m_dir / "nameCodes.txt").string() +
+                               " (it must differ, in more than letter case, from the codes the file gives the other "
+                               "reaches), then run wspget again";
     EXPECT_EQ(eadrunOf("Without", "2055"), kStatusRatingCurveErrors) << printed;
     EXPECT_NE(printed.find("in place of the one there; it leaves the frequency function \"W55M\" of plan Without, "
                            "year 2055, reach Meadows, one of your own that holds the name wspget gives it there while "

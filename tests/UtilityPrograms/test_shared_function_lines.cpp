@@ -28,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -183,11 +184,13 @@ protected:
 
     // What the text asks the user to do before its commands, done as printed: a line nameCodes.txt
     // lacks ("add the line \"REACH,Hagg,GHY\" to FILE (wspget reads it ...") written into that file,
-    // `ownCode` in place of its code where one is given; a function to assign again, by wspget's
+    // `ownCode` in place of its code where one is given; a code it asks to change given
+    // `anotherCode`; a function to assign again, by wspget's
     // "Replaced" line or by the line of a key whose function wspget built for another key,
     // assigned by the record the step names, its commands before the assignment followed first.
     // True when something was done.
-    bool actOn(const std::string& text, const std::string& ownCode, std::string& road, int depth)
+    bool actOn(const std::string& text, const std::string& ownCode, const std::string& anotherCode, std::string& road,
+               int depth)
     {
         bool acted = false;
         static const std::regex added(
@@ -203,9 +206,35 @@ protected:
                 const std::string held = testsupport::readAll(path);
                 if (held.find(line + "\n") != std::string::npos) continue;
                 testsupport::writeFile(path, held + line + "\n");
+                m_written.insert(line);
                 road += "(" + line + " added to nameCodes.txt)\n";
                 acted = true;
             }
+        }
+        // A code the line asks to change, given `anotherCode`: a reach's own line ("give reach Lower
+        // another code in its line \"REACH,Lower,LW\" of FILE (") or, of two entries that compose
+        // alike, the one this road wrote.
+        const auto changeCode = [&](const std::string& line, const std::string& path) {
+            EXPECT_NE(anotherCode, "") << text;
+            const std::string held = testsupport::readAll(path);
+            const std::size_t at = held.find(line + "\n");
+            if (anotherCode.empty() || at == std::string::npos) return;
+            const std::string changed = line.substr(0, line.rfind(',') + 1) + anotherCode;
+            testsupport::writeFile(path, held.substr(0, at) + changed + held.substr(at + line.size()));
+            road += "(" + line + " changed to " + changed + " in nameCodes.txt)\n";
+            acted = true;
+        };
+        static const std::regex reachCode("give reach [^\"]+ another code in its line \"([^\"]+)\" of (\\S+) \\(");
+        for (std::sregex_iterator m(text.begin(), text.end(), reachCode), end; m != end; ++m)
+            changeCode((*m)[1], (*m)[2]);
+        static const std::regex alike(
+            "\"([^\"]+)\" and \"([^\"]+)\" give the functions of both \\w+ one name: give one of them another code in "
+            "(\\S+) \\(");
+        for (std::sregex_iterator m(text.begin(), text.end(), alike), end; m != end; ++m) {
+            const std::string first = (*m)[1], second = (*m)[2];
+            const bool wroteFirst = m_written.count(first) > 0, wroteSecond = m_written.count(second) > 0;
+            EXPECT_TRUE(wroteFirst || wroteSecond) << text;
+            if (wroteFirst || wroteSecond) changeCode(wroteFirst ? first : second, (*m)[3]);
         }
         static const std::regex assignment(
             "^(.*?)assign \"([^\"]+)\" at plan ([^,]+), year ([^,]+), reach ([^(]+?) \\(a (Freq_Name|Rate_Name) "
@@ -222,7 +251,7 @@ protected:
                 std::smatch m;
                 if (!std::regex_search(step, m, assignment)) continue;
                 for (const std::vector<std::string>& command : commandsNamed(m[1], m_study))
-                    EXPECT_EQ(followActing(command, ownCode, road, depth + 1), 0) << commandLine(command);
+                    EXPECT_EQ(followActing(command, ownCode, anotherCode, road, depth + 1), 0) << commandLine(command);
                 const std::string record = m[6] == "Freq_Name" ? "Freq_Name\tPlan\tYear\tStream\tReach\tYrs\n"
                                                                : "Rate_Name\tPlan\tYear\tStream\tReach\tErrType\n";
                 road += "(" + std::string(m[2]) + " assigned at " + std::string(m[3]) + " " + std::string(m[4]) + " " +
@@ -239,14 +268,14 @@ protected:
     // The command run as printed, what its lines ask done (actOn); where it ends other than 0, the
     // commands its lines name followed the same way, then the command run again, until it ends 0
     // (or nothing new is named or done). Every command run is added to the road.
-    int followActing(const std::vector<std::string>& command, const std::string& ownCode, std::string& road,
-                     int depth = 0)
+    int followActing(const std::vector<std::string>& command, const std::string& ownCode,
+                     const std::string& anotherCode, std::string& road, int depth = 0)
     {
         const auto run = [&](std::string& out) {
             road += commandLine(command) + "\n";
             const int rc = program(command);
             out = printed;
-            const bool acted = actOn(out, ownCode, road, depth);
+            const bool acted = actOn(out, ownCode, anotherCode, road, depth);
             printed = out;
             return std::make_pair(rc, acted);
         };
@@ -257,7 +286,8 @@ protected:
             named.erase(std::remove(named.begin(), named.end(), command), named.end());
             if (named.empty() && !acted) break;
             for (const std::vector<std::string>& next : named)
-                if (const int nextRc = followActing(next, ownCode, road, depth + 1); nextRc != 0) return nextRc;
+                if (const int nextRc = followActing(next, ownCode, anotherCode, road, depth + 1); nextRc != 0)
+                    return nextRc;
             std::tie(rc, acted) = run(out);
         }
         return rc;
@@ -265,6 +295,8 @@ protected:
 
     static inline fs::path s_folder;
     static inline std::map<std::string, fs::path> s_kept;
+    // The lines of nameCodes.txt a road wrote as a line asked (with the road's own code).
+    std::set<std::string> m_written;
     std::string m_study;
     std::string printed;
     // What every program printed, each after its command line.
@@ -689,12 +721,20 @@ TEST_F(SharedFunctionLines, AShareOfABuiltFunctionFollowsItsKeyThroughANewName)
         std::string codesRight;  // nameCodes.txt of the study entered right
         std::string told;        // a line of the road says
         bool wspgetFirst = false;  // the road begins with wspget of the plan, not tabout
+        std::string anotherCode = {};  // given where a line asks for another code
+        // A function of the user's own (the one at the key, renamed for every use), in both studies.
+        Key ownAt = {};
+        std::string ownName = {};
+        std::string neverAssigned = {};  // a name no line asks to assign
+        // The road begins with this command (the program and its arguments after the study), then tabout.
+        std::vector<std::string> firstRun = {};
     } cases[] = {
         {"the reach renamed, its code kept", "Without", {"Without", "2030", "Upper", ""}, RenameReach, "Lower",
          "Bottom", "", everyReplaced(codes, "Lower", "Bottom"),
          "nameCodes.txt has no code for reach Bottom, and wspget stores no function where a code is missing: add the "
          "line \"REACH,Bottom,LO\" to " + file + read + " to keep the names its functions have (\"W30LO\") and their "
-         "shares, or a code of your own in place of LO, which gives them new names: the lines then name the new "
+         "shares, or a code of your own in place of LO (it must differ, in more than letter case, from the codes the "
+         "file gives the other reaches), which gives them new names: the lines then name the new "
          "function to assign at reach Upper; the longest plan, year and reach codes together 32 characters at most. "},
         {"the reach renamed, a code of its own", "Without", {"Without", "2030", "Upper", ""}, RenameReach, "Lower",
          "Bottom", "BO", everyReplaced(codes, "Lower,LO", "Bottom,BO"),
@@ -720,7 +760,8 @@ TEST_F(SharedFunctionLines, AShareOfABuiltFunctionFollowsItsKeyThroughANewName)
         {"the plan renamed, its code kept", "Levee", {"Without", "2030", "Lower", ""}, RenamePlan, "Levee", "Wall", "",
          everyReplaced(codes, "Levee", "Wall"),
          "add the line \"PLAN,Wall,L\" to " + file + read + " to keep the names its functions have (\"L30LO\") and "
-         "their shares, or a code of your own in place of L, which gives them new names: the lines then name the new "
+         "their shares, or a code of your own in place of L (it must differ, in more than letter case, from the codes "
+         "the file gives the other plans), which gives them new names: the lines then name the new "
          "function to assign at plan Without, year 2030, reach Lower; "},
         {"the plan renamed, a code of its own", "Levee", {"Without", "2030", "Lower", ""}, RenamePlan, "Levee", "Wall",
          "A", everyReplaced(codes, "Levee,L", "Wall,A"),
@@ -737,12 +778,34 @@ TEST_F(SharedFunctionLines, AShareOfABuiltFunctionFollowsItsKeyThroughANewName)
          "year 2030, reach Lower: wspget now builds \"A30LO\" for plan Levee, year 2030, reach Lower in its place (the "
          "plan's code changed): to assign it again, run wspget MillCreek Levee 2030 first (\"A30LO\" is not built "
          "yet), then assign \"A30LO\" at plan Without, year 2030, reach Lower ("},
+        // The code of its own the line asks for taken as another reach's: wspget refuses, naming both
+        // entries, and stores nothing (Upper's "W30UP" is never named as the renamed reach's).
+        {"the reach renamed, another reach's code as its own", "Without", {"Without", "2030", "Upper", ""},
+         RenameReach, "Lower", "Bottom", "UP", everyReplaced(codes, "Lower,LO", "Bottom,BO"),
+         "Error, \"REACH,Bottom,UP\" and \"REACH,Upper,UP\" give the functions of both reaches one name: give one of "
+         "them another code in " + file + " (it must differ, in more than letter case, from the codes the file gives "
+         "the other reaches), then run wspget again; no function is stored.", false, "BO", {}, "", "W30UP"},
+        // The name the edited code composes is that of a function of the user's own: no line asks to
+        // assign it; each names the keys that use it and the ways out.
+        {"the reach's code edited to compose a name of the user's", "Without", {"Without", "2030", "Upper", ""},
+         EditCodes, "REACH,Lower,LO", "REACH,Lower,LW", "", everyReplaced(codes, "Lower,LO", "Lower,LV"),
+         "wspget would build \"W30LW\" for plan Without, year 2030, reach Lower in its place (the reach's code "
+         "changed), but the function of that name is used by plan ", false, "LV", {"Levee", "2080", "Lower", ""},
+         "W30LW", "W30LW"},
+        {"the reach's code edited to compose a name of the user's, shared at another plan", "Without",
+         {"Levee", "2030", "Lower", ""}, EditCodes, "REACH,Lower,LO", "REACH,Lower,LW", "",
+         everyReplaced(codes, "Lower,LO", "Lower,LV"),
+         "The frequency function \"W30LO\" of plan Levee, year 2030, reach Lower was built by wspget for plan "
+         "Without, year 2030, reach Lower: wspget would build \"W30LW\" for plan Without, year 2030, reach Lower in "
+         "its place (the reach's code changed), but the function of that name is used by plan ", false, "LV",
+         {"Levee", "2080", "Lower", ""}, "W30LW", "W30LW", {"stagedmg", "Levee", "2030"}},
     };
 
     // The study of the text with nameCodes.txt, wspget's functions of the plan's 2030 and the
     // function of the reach shared at the key, computed; `as` names it in the suite's folder.
     const auto builtAndShared = [&](const std::string& as, const std::string& text, const std::string& codeText,
-                                    const std::string& plan, const std::string& reach, const Key& at) {
+                                    const std::string& plan, const std::string& reach, const Key& at,
+                                    const Case& c) {
         testsupport::writeFile(m_dir / "nameCodes.txt", codeText);
         computedStudy(as, text, [&] {
             ASSERT_EQ(program({"wspget", m_study, plan, "2030"}), 0) << log;
@@ -753,6 +816,15 @@ TEST_F(SharedFunctionLines, AShareOfABuiltFunctionFollowsItsKeyThroughANewName)
                                                                                     reach, ""),
                           0);
                 built = trimmedTrailingBlanks(function.getName());
+                if (c.ownName.empty()) return;
+                FrequencyFunction own;
+                ASSERT_EQ(study.mp_theFreqFuncAssignedManager->readAssignedByNames(own, c.ownAt.plan, c.ownAt.year,
+                                                                                    kStream, c.ownAt.reach, ""),
+                          0);
+                ASSERT_EQ(own.setName(c.ownName), 0);
+                ASSERT_EQ(study.mp_theFreqFuncAssignedManager->saveAssignedByNames(own, c.ownAt.plan, c.ownAt.year,
+                                                                                    kStream, c.ownAt.reach),
+                          0);
             });
             assignFrequency(built, at);
         }, plan == "Without" ? "Levee" : plan);
@@ -778,7 +850,7 @@ TEST_F(SharedFunctionLines, AShareOfABuiltFunctionFollowsItsKeyThroughANewName)
         if (c.change == RenameReach && at.reach == c.from) at.reach = c.to;
         log.clear();
         builtAndShared(std::string("right ") + c.what, right, c.codesRight, plan,
-                       c.change == RenameReach ? c.to : std::string("Lower"), at);
+                       c.change == RenameReach ? c.to : std::string("Lower"), at, c);
         if (HasFatalFailure()) return;
         followTabout();
         if (HasFatalFailure()) return;
@@ -788,8 +860,8 @@ TEST_F(SharedFunctionLines, AShareOfABuiltFunctionFollowsItsKeyThroughANewName)
         // The study computed with the old names, then the change as the window program stores it,
         // or as the user edits nameCodes.txt, then the profile set stored again.
         log.clear();
-        builtAndShared("old names " + c.builtFor + " shared at " + c.at.plan + " " + c.at.reach, first, codes,
-                       c.builtFor, "Lower", c.at);
+        builtAndShared("old names " + c.builtFor + " shared at " + c.at.plan + " " + c.at.reach + " " + c.ownName,
+                       first, codes, c.builtFor, "Lower", c.at, c);
         if (HasFatalFailure()) return;
         if (c.change == EditCodes) {
             testsupport::writeFile(m_dir / "nameCodes.txt", everyReplaced(codes, c.from, c.to));
@@ -815,13 +887,27 @@ TEST_F(SharedFunctionLines, AShareOfABuiltFunctionFollowsItsKeyThroughANewName)
         ASSERT_EQ(import(profiles), 0) << printed;
 
         log.clear();
+        m_written.clear();
         std::string road;
         // Each road followed to its end, whatever an earlier step ended with.
         if (c.wspgetFirst) {
-            EXPECT_EQ(followActing({"wspget", m_study, c.builtFor, "2030"}, c.ownCode, road), 0) << road << log;
+            EXPECT_EQ(followActing({"wspget", m_study, c.builtFor, "2030"}, c.ownCode, c.anotherCode, road), 0)
+                << road << log;
         }
-        EXPECT_EQ(followActing({"tabout", m_study}, c.ownCode, road), 0) << road << log;
+        if (!c.firstRun.empty()) {
+            std::vector<std::string> command = c.firstRun;
+            command.insert(command.begin() + 1, m_study);
+            EXPECT_EQ(followActing(command, c.ownCode, c.anotherCode, road), 0) << road << log;
+        }
+        EXPECT_EQ(followActing({"tabout", m_study}, c.ownCode, c.anotherCode, road), 0) << road << log;
+        // No loop: the road ends within a bound of the commands a user runs.
+        std::size_t commands = 0;
+        for (std::size_t at = 0; at < road.size(); at = road.find('\n', at) + 1) commands += road[at] != '(';
+        EXPECT_LE(commands, 30u) << road;
         EXPECT_NE(log.find(c.told), std::string::npos) << log;
+        if (!c.neverAssigned.empty()) {
+            EXPECT_EQ(log.find("assign \"" + c.neverAssigned + "\""), std::string::npos) << log;
+        }
         EXPECT_EQ(log.find("nothing to assign again"), std::string::npos) << log;
         EXPECT_EQ(log.find("wspget cannot build"), std::string::npos) << log;
         // A line for a missing code does not ask to assign the old function again.

@@ -37,6 +37,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -236,11 +237,12 @@ protected:
         ASSERT_EQ(study->mp_theWspAssignedManager->saveByNames(set, 1, 0, plan, year, "Creek", "", ""), 0);
     }
 
-    void addReach(const std::string& name, double beginning, double index, double ending)
+    void addReach(const std::string& name, double beginning, double index, double ending,
+                  const std::string& stream = "Creek")
     {
         DamageReach reach;
         ASSERT_EQ(reach.setName(name), 0);
-        ASSERT_EQ(reach.setStreamByName("Creek"), 0);
+        ASSERT_EQ(reach.setStreamByName(stream), 0);
         ASSERT_EQ(reach.setStation(DamageReach::kBeginning, beginning), 0);
         ASSERT_EQ(reach.setStation(DamageReach::kIndex, index), 0);
         ASSERT_EQ(reach.setStation(DamageReach::kEnding, ending), 0);
@@ -274,9 +276,8 @@ protected:
 
     static constexpr const char* kCodes = "PLAN,Without,W\nYEAR,1999,99\nYEAR,2010,10\nREACH,R1,R1\nREACH,R2,R2\n";
 
-    // The study with a plan Levee whose discharge profiles at 1999 wspget built its functions from,
-    // with nameCodes.txt giving the codes of kCodes and those the lines after it add.
-    void builtAtLevee(const std::string& moreCodes)
+    // The study with a plan Levee that has discharge profiles at 1999 too.
+    void makeStudyWithLevee()
     {
         makeStudy();
         openStudy();
@@ -285,6 +286,14 @@ protected:
         ASSERT_EQ(study->mp_planList->append(levee), 0);
         assignProfiles("1999", 1, "QL1999", "Levee");
         closeStudy();
+    }
+
+    // The study with a plan Levee whose discharge profiles at 1999 wspget built its functions from,
+    // with nameCodes.txt giving the codes of kCodes and those the lines after it add.
+    void builtAtLevee(const std::string& moreCodes)
+    {
+        makeStudyWithLevee();
+        if (HasFatalFailure()) return;
         writeFile(root / "nameCodes.txt", std::string(kCodes) + moreCodes);
         const ProgramRun built = run({"Creek", "Levee", "1999"});
         ASSERT_TRUE(built.result.succeeded()) << built.output;
@@ -536,6 +545,128 @@ TEST_F(WspgetProgram, AStudyThatCannotBeOpenedIsReported)
     EXPECT_EQ(r.output.find("Study Name        :"), std::string::npos);
 }
 
+// The codes wspget takes for the study's reaches (the first entry of each reach's name, letter case
+// aside) must give each reach's functions a name of its own: where two compose alike (equal codes,
+// also in another letter case or once padded to the longest reach code) or two reaches of one name on
+// two streams take one entry, wspget stores nothing, ends 8 and names both entries (or both
+// reaches with their streams). An entry no reach takes now (a renamed reach's, a later one of the
+// same name) is not compared.
+TEST_F(WspgetProgram, CodesThatGiveTwoReachesOneNameAreRefusedBeforeAnythingIsStored)
+{
+    const std::string head = "PLAN,Without,W\nYEAR,1999,99\nYEAR,2010,10\n";
+    const std::string file = (root / "nameCodes.txt").string();
+    const auto alike = [&](const std::string& first, const std::string& second) {
+        return "Error, \"" + first + "\" and \"" + second + "\" give the functions of both reaches one name: give one "
+               "of them another code in " + file + " (it must differ, in more than letter case, from the codes the "
+               "file gives the other reaches), then run wspget again; no function is stored.\n";
+    };
+    // The reaches of a second stream, Fen.
+    enum Fen { None, F1, F1AndR1 };
+    const struct Case {
+        const char* what;
+        std::string reaches;  // the REACH lines of nameCodes.txt
+        Fen fen;
+        std::string line;     // the refusal; empty: wspget builds
+    } cases[] = {
+        {"two reaches of one stream", "REACH,R1,Mi\nREACH,R2,Mi\n", None, alike("REACH,R1,Mi", "REACH,R2,Mi")},
+        {"codes equal but for letter case", "REACH,R1,Mi\nREACH,R2,MI\n", None, alike("REACH,R1,Mi", "REACH,R2,MI")},
+        {"codes equal once padded", "REACH,R1,\"Mi \"\nREACH,R2,Mi\n", None, alike("REACH,R1,'Mi '", "REACH,R2,Mi")},
+        {"two reaches of two streams", "REACH,R1,Mi\nREACH,R2,R2\nREACH,F1,Mi\n", F1,
+         alike("REACH,F1,Mi", "REACH,R1,Mi")},
+        {"one reach name on two streams", "REACH,R1,R1\nREACH,R2,R2\nREACH,F1,F1\n", F1AndR1,
+         "Error, reach R1 of stream Creek and reach R1 of stream Fen take one line of nameCodes.txt (\"REACH,R1,R1\"), "
+         "which gives the functions of both one name: rename one in Configure > Damage Reaches of the window "
+         "program, then run wspget again; no function is stored.\n"},
+        {"an entry no reach takes now", "REACH,Old,R1\nREACH,R1,R1\nREACH,R2,R2\nREACH,r2,R1\n", None, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeStudy();
+        if (c.fen != None) {
+            openStudy();
+            Stream fen;
+            ASSERT_EQ(fen.setName("Fen"), 0);
+            ASSERT_EQ(study->mp_streamList->append(fen), 0);
+            addReach("F1", 100.0, 150.0, 200.0, "Fen");
+            if (c.fen == F1AndR1) addReach("R1", 200.0, 250.0, 300.0, "Fen");
+            closeStudy();
+        }
+        // Built once with codes apart (Fen has no profiles): what a refused run would replace.
+        writeFile(root / "nameCodes.txt", head + "REACH,R1,R1\nREACH,R2,R2\n");
+        if (c.fen == None) ASSERT_TRUE(run({"Creek", "Without", "1999"}).result.succeeded());
+        const std::map<std::string, std::string> before = testsupport::tableFiles(root / "Creek");
+
+        writeFile(root / "nameCodes.txt", head + c.reaches);
+        const ProgramRun r = run({"Creek", "Without", "1999"});
+        if (c.line.empty()) {
+            EXPECT_TRUE(r.result.succeeded()) << r.output;
+        } else {
+            EXPECT_EQ(r.result.exitCode, 8) << r.output;
+            EXPECT_NE(r.output.find(c.line), std::string::npos) << r.output;
+            EXPECT_EQ(r.output.find("Store Frequency Function"), std::string::npos) << r.output;
+            EXPECT_TRUE(testsupport::tableFiles(root / "Creek") == before);
+        }
+        std::error_code ec;
+        fs::remove_all(root / "Creek", ec);
+        fs::remove(root / "Creek.sty", ec);
+    }
+}
+
+// Two plans or two years with one code are told, not refused: wspget builds the first key's
+// functions, and at the second its 8 line names both entries and the line to change; done as it
+// says, wspget builds there.
+TEST_F(WspgetProgram, APlanOrYearWithAnothersCodeIsToldWhereTheNameIsHeld)
+{
+    const std::string file = (root / "nameCodes.txt").string();
+    const struct Case {
+        const char* what;
+        std::string codes;
+        std::vector<std::string> first, second;  // wspget's arguments after the study
+        std::string told;                        // the 8 line's advice
+        std::string from, to;                    // the line changed as told
+    } cases[] = {
+        {"two plans", "PLAN,Without,W\nPLAN,Levee,w\nYEAR,1999,99\nREACH,R1,R1\nREACH,R2,R2\n", {"Without", "1999"},
+         {"Levee", "1999"},
+         "The frequency function \"w99R1\" is not stored at plan Levee, year 1999, reach R1: the function of that name "
+         "is used by plan Without, year 1999, reach R1, and wspget writes over a function other keys use only where "
+         "this key uses it as wspget built it from this profile set. \"PLAN,Levee,w\" and \"PLAN,Without,W\" give the "
+         "functions of both plans one name: give one of them another code in " + file + " (it must differ, in more "
+         "than letter case, from the codes the file gives the other plans), then run wspget again.\n",
+         "PLAN,Levee,w", "PLAN,Levee,L"},
+        {"two years", "PLAN,Without,W\nPLAN,Levee,L\nYEAR,1999,99\nYEAR,2010,99\nREACH,R1,R1\nREACH,R2,R2\n",
+         {"Without", "1999"}, {"Without", "2010"},
+         "The frequency function \"W99R2\" is not stored at plan Without, year 2010, reach R2: the function of that "
+         "name is used by plan Without, year 1999, reach R2, and wspget writes over a function other keys use only "
+         "where this key uses it as wspget built it from this profile set. \"YEAR,2010,99\" and \"YEAR,1999,99\" give "
+         "the functions of both years one name: give one of them another code in " + file + " (it must differ, in "
+         "more than letter case, from the codes the file gives the other years), then run wspget again.\n",
+         "YEAR,2010,99", "YEAR,2010,10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeStudyWithLevee();
+        if (HasFatalFailure()) return;
+        writeFile(root / "nameCodes.txt", c.codes);
+        std::vector<std::string> first = {"Creek"}, second = {"Creek"};
+        first.insert(first.end(), c.first.begin(), c.first.end());
+        second.insert(second.end(), c.second.begin(), c.second.end());
+        const ProgramRun built = run(first);
+        EXPECT_TRUE(built.result.succeeded()) << built.output;
+        const ProgramRun held = run(second);
+        EXPECT_EQ(held.result.exitCode, 8) << held.output;
+        EXPECT_NE(held.output.find(c.told), std::string::npos) << held.output;
+
+        std::string codes = c.codes;
+        codes.replace(codes.find(c.from), c.from.size(), c.to);
+        writeFile(root / "nameCodes.txt", codes);
+        const ProgramRun again = run(second);
+        EXPECT_TRUE(again.result.succeeded()) << again.output;
+        std::error_code ec;
+        fs::remove_all(root / "Creek", ec);
+        fs::remove(root / "Creek.sty", ec);
+    }
+}
+
 // A list entry renamed (by the id of the entry of that name) as its window renames it.
 template <class Entry>
 void rename(DbfFileZbDataManager& list, const std::string& from, const std::string& to)
@@ -594,7 +725,8 @@ TEST_F(WspgetProgram, TheLineCountsOnlyWhatWspgetWillStore)
         "\"REACH,R3,CODE\" to " +
         (fs::current_path() / "nameCodes.txt").string() +
         " (wspget reads it from the working folder, else from beside the study file), a code of your own in place of "
-        "CODE, the longest plan, year and reach codes together 32 characters at most. ";
+        "CODE (it must differ, in more than letter case, from the codes the file gives the other reaches), the longest "
+        "plan, year and reach codes together 32 characters at most. ";
     const Case cases[] = {
         {"a rating ordinate outside the curves", false, {"50", "9"}, "R1",
          "Run wspget Creek Without 1999 50 9 0.5 first (", false},

@@ -128,9 +128,10 @@ TEST_F(NextStepLinesTest, EveryStatusTheConsoleNamesAStepForHasItsLineInTheWindo
     const std::string eadRow = "compute it first in Evaluation > Expected Annual Damage by Plan and Year, row ";
     // The demo has no nameCodes.txt: the lines name the codes to write first, then the command.
     const std::string builtConsole = " (wspget reads it from the working folder, else from beside the study file), a "
-                                     "code of your own in place of CODE, the longest plan, year and reach codes "
-                                     "together 32 characters at most. Then run wspget STUDY Without 2025 (it reads "
-                                     "nameCodes.txt";
+                                     "code of your own in place of CODE (each must differ, in more than letter case, "
+                                     "from the codes the file gives the other names of its kind), the longest plan, "
+                                     "year and reach codes together 32 characters at most. Then run wspget STUDY "
+                                     "Without 2025 (it reads nameCodes.txt";
     // The window's line begins with them; the stage-damage window's test reads on to its wspget.
     const std::string builtWindow = "wspget finds no nameCodes.txt and stores no function without the codes of the "
                                     "plan, the year and the reach: write the lines \"PLAN,Without,CODE\", "
