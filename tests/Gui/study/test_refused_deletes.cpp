@@ -141,6 +141,13 @@ int reachId(const char* stream, const char* reach)
 std::vector<EditorDelete> editorDeletes()
 {
     const auto computed = [](RefusedDeleteTest&) { return DemoStudies::at(DemoStudies::Computed); };
+    const auto streamShown = [](const char* name) {
+        return [name](RefusedDeleteTest& t) -> RecordEditorDialog* {
+            auto* streams = t.editor<StudyStreamDialog>("configurationStreams", "StudyStreams");
+            if (streams) choose(streams->GetNameList(), name);
+            return streams;
+        };
+    };
     return {
         {"the plan Levee", computed, "plan", "Levee", "PLAN ID",
          [](RefusedDeleteTest& t) -> RecordEditorDialog* {
@@ -162,22 +169,12 @@ std::vector<EditorDelete> editorDeletes()
          [] { return reachId("Bear Creek", "Lower"); },
          {kEadResults, kFrequency, kStageDischarge, kLevees, kStageDamage},
          "ReachNotDeleted", [] { return reachId("Bear Creek", "Lower") > 0; }},
-        {"the stream Bear Creek", computed, "stream", "Bear Creek", "STREAM ID",
-         [](RefusedDeleteTest& t) -> RecordEditorDialog* {
-             auto* streams = t.editor<StudyStreamDialog>("configurationStreams", "StudyStreams");
-             if (streams) choose(streams->GetNameList(), "Bear Creek");
-             return streams;
-         },
+        {"the stream Bear Creek", computed, "stream", "Bear Creek", "STREAM ID", streamShown("Bear Creek"),
          [] { return getStudy()->mp_streamList->findIdByName("Bear Creek"); },
          {kEadResults, kFrequency, kStageDischarge, kLevees, kStageDamage, kProfileSets, kReaches, kStructures},
          "StreamNotDeleted", [] { return getStudy()->mp_streamList->findIdByName("Bear Creek") > 0; }},
         {"the stream Dry Run", [](RefusedDeleteTest& t) { return t.demoWithDryRun(); }, "stream", "Dry Run",
-         "STREAM ID",
-         [](RefusedDeleteTest& t) -> RecordEditorDialog* {
-             auto* streams = t.editor<StudyStreamDialog>("configurationStreams", "StudyStreams");
-             if (streams) choose(streams->GetNameList(), "Dry Run");
-             return streams;
-         },
+         "STREAM ID", streamShown("Dry Run"),
          [] { return getStudy()->mp_streamList->findIdByName("Dry Run"); }, {kReaches}, "StreamNotDeleted",
          [] { return getStudy()->mp_streamList->findIdByName("Dry Run") > 0; }},
     };
