@@ -171,9 +171,9 @@ public:
         return ::assignKindsHolding(tested, id, description, dataTableKinds);
     }
     int removeAssignmentsFrom(std::span<const AssignKind> order, const std::vector<AssignKind>& holders, StudyList key,
-                              int id) override
+                              int id, DeleteSteps& steps) override
     {
-        return ::removeAssignmentsFrom(order, holders, key, id);
+        return ::removeAssignmentsFrom(order, holders, key, id, steps);
     }
     int invalidateReachStageDamage(int reachId) override
     {
@@ -333,10 +333,15 @@ public:
         EquivalentResultsStorage* equivalents = m_study.mp_equivalentResults.get();
         return equivalents && equivalents->isOpen() ? equivalents->markPlanNotCurrent(planId) : 0;
     }
-    int deleteEquivalentResultsOfPlan(int planId) override
+    bool planHasEquivalentResults(int planId) override
     {
         EquivalentResultsStorage* equivalents = m_study.mp_equivalentResults.get();
-        return equivalents && equivalents->isOpen() ? equivalents->deletePlanResults(planId) : 0;
+        return equivalents && equivalents->isOpen() && equivalents->hasRecordWithValue(planId, "PLAN ID") == 1;
+    }
+    int deleteEquivalentResultsOfPlan(int planId, RemovalCount* count) override
+    {
+        EquivalentResultsStorage* equivalents = m_study.mp_equivalentResults.get();
+        return equivalents && equivalents->isOpen() ? equivalents->deletePlanResults(planId, count) : 0;
     }
     std::vector<StructurePlace> structurePlaces(const std::vector<int>& streamIds) override
     {
@@ -349,10 +354,12 @@ public:
         StructureList* structures = m_study.mp_structureList.get();
         return structures && structures->isOpen() && structures->anyWithId(StructureList::kFilterStream, streamId) != 0;
     }
-    int deleteStructuresOfStream(int streamId) override
+    int deleteStructuresOfStream(int streamId, RemovalCount* count) override
     {
         StructureList* structures = m_study.mp_structureList.get();
-        return structures && structures->isOpen() ? structures->deleteByFilter(StructureList::kFilterStream, streamId) : 0;
+        return structures && structures->isOpen()
+                   ? structures->deleteByFilter(StructureList::kFilterStream, streamId, count)
+                   : 0;
     }
     void trace(const std::string& line) override { m_study.trace(line); }
 

@@ -597,7 +597,12 @@ int RecordEditorDialog::Delete()
     }
     if (deleted.status != 0) {
         m_failedDeleteWrote = deleted.written;
-        showMessageBox(this, "ZEB Notice", messageText(DeleteFailureMessage(deleted.status), {name, toQt(deleted.cause)}));
+        const QString tag = DeleteFailureMessage(deleted.status);
+        MessageArgs args{name};
+        if (const QString steps = tag == PartialDeleteMessage() ? PartialDeleteSteps() : QString(); !steps.isEmpty())
+            args.emplace_back(steps);
+        args.emplace_back(toQt(deleted.cause));
+        showMessageBox(this, "ZEB Notice", messageText(tag, args));
         return 1;
     }
     ForgetShown();

@@ -128,6 +128,9 @@ protected:
     // "CannotDelete", which says that nothing was changed, then serves). Asked after
     // DeleteCurrentRecord, for a delete that changed a file of the study.
     virtual QString PartialDeleteMessage() const { return {}; }
+    // What the delete had done before the step that failed, for PartialDeleteMessage: its second
+    // argument, before the cause (empty: the message takes the name and the cause alone).
+    virtual QString PartialDeleteSteps() const { return {}; }
     // Whether "editDeleteRecord" is offered for the shown record (besides update mode).
     virtual bool DeleteOffered() const { return true; }
     // Whether a new record starts from the fields of the record shown before (only the name

@@ -26,6 +26,8 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 const QStringList& ProjectPerformanceDialog::ToggleTags()
 {
     static const QStringList tags = {"Stages", "DmgReach", "PlnDmgReach"};
@@ -95,8 +97,17 @@ void ProjectPerformanceDialog::ReportClicked(const QString& tag)
     UpdateCommandStates();
 }
 
+bool ProjectPerformanceDialog::isOn(const QString& tag) const
+{
+    auto* toggle = FindItem<QAbstractButton>(tag);
+    return toggle && toggle->isChecked();
+}
+
 bool ProjectPerformanceDialog::CanDisplayReport() const
 {
+    // With no report chosen the command says what to choose.
+    const QStringList& toggles = ToggleTags();
+    if (std::none_of(toggles.begin(), toggles.end(), [this](const QString& tag) { return isOn(tag); })) return true;
     auto chosen = [](const QComboBox* box) { return !box || !box->isEnabled() || box->currentIndex() >= 0; };
     return chosen(m_plan) && chosen(m_year);
 }
@@ -104,10 +115,6 @@ bool ProjectPerformanceDialog::CanDisplayReport() const
 int ProjectPerformanceDialog::DisplayReport()
 {
     ReportSelection selection = chosenPlanAndYear(m_plan, m_year);
-    auto isOn = [this](const char* tag) {
-        auto* toggle = FindItem<QAbstractButton>(tag);
-        return toggle && toggle->isChecked();
-    };
     QString entry;
     if (isOn("Stages")) {
         Study* study = getStudy();
@@ -122,6 +129,7 @@ int ProjectPerformanceDialog::DisplayReport()
     } else if (isOn("PlnDmgReach")) {
         entry = "plnDmgRchReport";
     } else {
+        showMessageBox(this, "ZEB Notice", messageText("ChoosePerformanceReport"));
         return 1;
     }
     openResultWindow("PerformanceReports", entry, *this,

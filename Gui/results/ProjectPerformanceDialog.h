@@ -25,12 +25,14 @@ public:
 
     // The toggle changed keeps its state, the two others go off; the choosers follow it.
     void ReportClicked(const QString& tag);
-    // Each enabled chooser has a choice.
+    // Each enabled chooser has a choice, or no report is chosen (the command then says to choose
+    // one).
     bool CanDisplayReport() const;
     int DisplayReport();
 
 private:
     void enableChoosers(bool plan, bool year);
+    bool isOn(const QString& tag) const;
 
     DescriptionCombobox* m_plan = nullptr;
     QComboBox* m_year = nullptr;

@@ -1,6 +1,7 @@
 #include "DamageReachDialog.h"
 
 #include "Comboboxes.h"
+#include "DeleteStepsText.h"
 #include "HostWindows.h"
 #include "LabelItems.h"
 #include "Messages.h"
@@ -320,3 +321,8 @@ int DamageReachDialog::FindIdByName(const std::string& name)
 }
 
 int DamageReachDialog::DeleteCurrentRecord() { return reaches() ? reaches()->deleteCurrent() : 13; }
+
+QString DamageReachDialog::PartialDeleteSteps() const
+{
+    return reaches() ? deleteStepsText(reaches()->lastDelete(), RecordKind()) : QString();
+}

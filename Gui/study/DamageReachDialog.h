@@ -61,6 +61,7 @@ protected:
     QString AddMarksNote() const override;
     QString DeleteQuestion() const override { return "DeleteReach"; }
     QString PartialDeleteMessage() const override { return "ReachNotDeleted"; }
+    QString PartialDeleteSteps() const override;
     QString BlankNameMessage() const override { return "BlankDamageReachName"; }
     QString ListReportEntry() const override { return "ListDamageReaches"; }
     bool Traced(Handler handler) const override;

@@ -1,5 +1,6 @@
 #include "PlanDefinitionDialog.h"
 
+#include "DeleteStepsText.h"
 #include "HostWindows.h"
 #include "Messages.h"
 #include "RecordNavigator.h"
@@ -50,4 +51,9 @@ int PlanDefinitionDialog::DeleteCurrentRecord() { return plans() ? plans()->dele
 QString PlanDefinitionDialog::DeleteFailureMessage(int status) const
 {
     return status == 4 ? "CannotDeleteWithout" : RecordEditorDialog::DeleteFailureMessage(status);
+}
+
+QString PlanDefinitionDialog::PartialDeleteSteps() const
+{
+    return plans() ? deleteStepsText(plans()->lastDelete(), RecordKind()) : QString();
 }

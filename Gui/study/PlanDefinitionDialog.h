@@ -30,6 +30,7 @@ protected:
     int DeleteCurrentRecord() override;
     QString DeleteFailureMessage(int status) const override;
     QString PartialDeleteMessage() const override { return "PlanNotDeleted"; }
+    QString PartialDeleteSteps() const override;
     bool DeleteOffered() const override;
     QString RecordKind() const override { return "plan"; }
     QString DeleteQuestion() const override { return "DeletePlan"; }

@@ -1,5 +1,6 @@
 #include "StudyStreamDialog.h"
 
+#include "DeleteStepsText.h"
 #include "StreamList.h"
 #include "Study.h"
 
@@ -22,3 +23,8 @@ int StudyStreamDialog::AppendObject() { return streams() ? streams()->append(*m_
 int StudyStreamDialog::ReplaceObject() { return streams() ? streams()->replaceCurrent(*m_stream) : 13; }
 
 int StudyStreamDialog::DeleteCurrentRecord() { return streams() ? streams()->deleteCurrent() : 13; }
+
+QString StudyStreamDialog::PartialDeleteSteps() const
+{
+    return streams() ? deleteStepsText(streams()->lastDelete(), RecordKind()) : QString();
+}

@@ -28,6 +28,7 @@ protected:
     int ReplaceObject() override;
     int DeleteCurrentRecord() override;
     QString PartialDeleteMessage() const override { return "StreamNotDeleted"; }
+    QString PartialDeleteSteps() const override;
     QString RecordKind() const override { return "stream"; }
     QString DeleteQuestion() const override { return "DeleteStream"; }
     QString BlankNameMessage() const override { return "NeedStreamName"; }

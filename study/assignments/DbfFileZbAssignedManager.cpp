@@ -1,6 +1,7 @@
 #include "DbfFileZbAssignedManager.h"
 
 #include "DamagedFiles.h"
+#include "DeleteSteps.h"
 #include "FunctionStore.h"
 #include "ListTables.h"
 #include "StatusCodes.h"
@@ -892,8 +893,9 @@ int DbfFileZbAssignedManager::assignAtCurrentKey(ZbObjectDataLook& object)
     return assignAtKey(object, ids[0], ids[1], ids[2], ids[3], ids[4]);
 }
 
-int DbfFileZbAssignedManager::removeAssignmentsOf(int kind, int id)
+int DbfFileZbAssignedManager::removeAssignmentsOf(int kind, int id, RemovalCount* count)
 {
+    if (count) *count = {};
     if (kind < kKeyPlan || kind > kKeyCategory) return failWith(kStatusInvalidArgument);
     if (!tablesReady() || !mp_lookup->getTable()) return failWith(kStatusFileError);
     // A table whose key fields do not bind has no key field: nothing is found below.
@@ -906,16 +908,20 @@ int DbfFileZbAssignedManager::removeAssignmentsOf(int kind, int id)
     // removals stop at the first that fails, and its code is passed on: a delete told failed keeps
     // every assignment after it.
     int failed = 0;
-    std::vector<std::pair<int, int>> found;  // lookup record, function id
-    if (keyField && functionField) {
+    // The lookup records naming the id (record, function id).
+    auto naming = [&] {
+        std::vector<std::pair<int, int>> records;
+        if (!keyField || !functionField) return records;
         DATA4* table = mp_lookup->getTable();
         d4tagSelect(table, nullptr);
         for (int rc = d4top(table); rc == 0 && !d4eof(table); rc = d4skip(table, 1)) {
             if (d4deleted(table)) continue;
             if (f4long(keyField) == id)
-                found.emplace_back(static_cast<int>(d4recNo(table)), static_cast<int>(f4long(functionField)));
+                records.emplace_back(static_cast<int>(d4recNo(table)), static_cast<int>(f4long(functionField)));
         }
-    }
+        return records;
+    };
+    const std::vector<std::pair<int, int>> found = naming();
     for (const auto& [lookupRecord, functionId] : found) {
         if (mp_data->seekId(functionId) != 0) {
             // Its object is missing: the record names nothing, and it must not go on naming a
@@ -931,6 +937,12 @@ int DbfFileZbAssignedManager::removeAssignmentsOf(int kind, int id)
             failed = unassignCurrent();
         }
         if (failed != 0) break;
+    }
+    if (count) {
+        // A removal refused after its lookup record's delete was written (its function's release)
+        // is made all the same: what went is read from the table, before the pack renumbers it.
+        count->found = static_cast<int>(found.size());
+        count->removed = count->found - (failed != 0 ? static_cast<int>(naming().size()) : 0);
     }
     // Each removal made is done once its lookup record's delete is written: the pack after them
     // fails none of them.
@@ -1063,14 +1075,16 @@ static_assert(DbfFileZbAssignedManager::kKeyPlan == static_cast<int>(StudyList::
               DbfFileZbAssignedManager::kKeyCategory == static_cast<int>(StudyList::Category));
 
 int removeAssignmentsFrom(std::span<const AssignKind> order, const std::vector<AssignKind>& holders, StudyList key,
-                          int id)
+                          int id, DeleteSteps& steps)
 {
     // The managers remove their assignments in the order given, up to the first that fails: what
     // follows it stays, so that a delete told failed keeps all it had not reached.
     for (AssignKind kind : order) {
         if (std::find(holders.begin(), holders.end(), kind) == holders.end()) continue;
-        if (DbfFileZbAssignedManager* manager = studyLinks().assignManager(kind))
-            if (const int rc = manager->removeAssignmentsOf(static_cast<int>(key), id)) return rc;
+        DbfFileZbAssignedManager* manager = studyLinks().assignManager(kind);
+        RemovalCount count;
+        const int rc = manager ? manager->removeAssignmentsOf(static_cast<int>(key), id, &count) : 0;
+        if (steps.afterRemoval(deletePartOf(kind), rc, count)) return rc;
     }
     return 0;
 }

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+struct RemovalCount;
+
 class DbfFileZbAssignedManager {
 public:
     // Kinds of key part, as removeAssignmentsOf takes them.
@@ -146,7 +148,8 @@ public:
     // Removes the assignments whose key holds the id (kind 0 plan to 4 category; 27 for another
     // kind) one after the other, up to the first that fails, then packs what went: that removal's
     // code (the assignments after it stay), else 0. A refused pack is a warning in the trace.
-    [[nodiscard]] int removeAssignmentsOf(int kind, int id);
+    // `count`, when given, takes the assignments found and those that went.
+    [[nodiscard]] int removeAssignmentsOf(int kind, int id, RemovalCount* count = nullptr);
     // Level R and C: marks the stored expected-annual-damage result of every key that
     // uses the function not valid.
     [[nodiscard]] int invalidateEadResultsOf(int functionId);
@@ -290,6 +293,7 @@ protected:
 std::vector<AssignKind> assignKindsHolding(std::span<const AssignKind> tested, int id, std::string_view description,
                                            std::span<const AssignKind> dataTableKinds = {});
 // Removes the assignments naming the id of the list's kind from each manager of `order` that is
-// among `holders`, in that order, up to the first removal that fails (its code is answered).
+// among `holders`, in that order, up to the first removal that fails (its code is answered). The
+// steps take each kind removed whole, and the kind it stopped in when some of it went.
 [[nodiscard]] int removeAssignmentsFrom(std::span<const AssignKind> order, const std::vector<AssignKind>& holders,
-                                       StudyList key, int id);
+                                       StudyList key, int id, DeleteSteps& steps);

@@ -22,6 +22,8 @@ class DbfFileZbAssignedManager;
 class EconCalcParameters;
 class DbfFileZbDataManager;
 class NextIdMgr;
+class DeleteSteps;
+struct RemovalCount;
 
 // The five lists that key assignments.
 enum class StudyList { Plan, Year, Stream, Reach, Category };
@@ -65,7 +67,8 @@ public:
     // What a list asks of the assignment managers before and when one of its records goes
     // (assignKindsHolding and removeAssignmentsFrom of the assignment managers): the kinds among
     // `tested` whose tables name the id, and the removal of those assignments (the key part
-    // being the list's) from each manager of `order` that is among `holders`.
+    // being the list's) from each manager of `order` that is among `holders`, each kind removed
+    // whole, and the one it stopped in with some removed, kept in the delete's steps.
     virtual std::vector<AssignKind> assignKindsHolding(std::span<const AssignKind> /*tested*/, int /*id*/,
                                                        std::string_view /*description*/,
                                                        std::span<const AssignKind> /*dataTableKinds*/)
@@ -74,7 +77,7 @@ public:
     }
     [[nodiscard]] virtual int removeAssignmentsFrom(std::span<const AssignKind> /*order*/,
                                                     const std::vector<AssignKind>& /*holders*/, StudyList /*key*/,
-                                                    int /*id*/)
+                                                    int /*id*/, DeleteSteps& /*steps*/)
     {
         return 0;
     }
@@ -155,16 +158,18 @@ public:
     // the study now computes; the stage-damage functions of the other categories stay as they are.
     // Nothing to mark without results. The first failed mark's code.
     [[nodiscard]] virtual int markEveryResultNotCurrent() { return 0; }
-    // The plan's stored equivalent-annual-damage results marked not valid and out of date
-    // (EquivalentResultsStorage::markPlanNotCurrent), and deleted (::deletePlanResults): the
-    // code of the step.
+    // Whether the plan has stored equivalent-annual-damage results; those results marked not valid
+    // and out of date (EquivalentResultsStorage::markPlanNotCurrent), and deleted
+    // (::deletePlanResults, `count` taking those found and those that went): the code of the step.
+    virtual bool planHasEquivalentResults(int /*planId*/) { return false; }
     [[nodiscard]] virtual int markEquivalentResultsOfPlan(int /*planId*/) { return 0; }
-    [[nodiscard]] virtual int deleteEquivalentResultsOfPlan(int /*planId*/) { return 0; }
+    [[nodiscard]] virtual int deleteEquivalentResultsOfPlan(int /*planId*/, RemovalCount* /*count*/) { return 0; }
     // StructureList::placesOnStreams: what decides the reach of every structure of the streams.
     virtual std::vector<StructurePlace> structurePlaces(const std::vector<int>& /*streamIds*/) { return {}; }
-    // StructureList::anyWithId and ::deleteByFilter with kind 0 (stream).
+    // StructureList::anyWithId and ::deleteByFilter with kind 0 (stream), `count` taking the
+    // structures found and those that went.
     virtual bool structuresOnStream(int /*streamId*/) { return false; }
-    virtual int deleteStructuresOfStream(int /*streamId*/) { return 0; }
+    virtual int deleteStructuresOfStream(int /*streamId*/, RemovalCount* /*count*/) { return 0; }
 
     // A line of the study's trace log.
     virtual void trace(const std::string& /*line*/) {}

@@ -578,6 +578,8 @@ int DamageReachList::deleteAtRecord(int recordNo)
                                   AssignKind::Levee, AssignKind::AggDamgFunc};
     const std::vector<AssignKind> holders = studyLinks().assignKindsHolding(tested, reachId, "REACH ID", inDataTables);
     m_lastMarks.clear();
+    m_lastDelete.clear();
+    m_lastDelete.addAssigned(removal, holders);
     if (!holders.empty() && !showCaution(kAskReach)) return failWith(kStatusReferenced);
     // The structures the reach held go to other reaches, those that name it included: what was
     // computed at each reach whose structures change goes out of date first.
@@ -591,7 +593,8 @@ int DamageReachList::deleteAtRecord(int recordNo)
         // What was computed at the reach goes out of date before its first input goes.
         const int streamId = studyLinks().streamOfReach(reachId);
         if (const int rc = studyLinks().markBeforeDelete(streamId, reachId)) return failWith(rc);
-        if (const int rc = studyLinks().removeAssignmentsFrom(removal, holders, StudyList::Reach, reachId)) return rc;
+        if (const int rc = studyLinks().removeAssignmentsFrom(removal, holders, StudyList::Reach, reachId, m_lastDelete))
+            return rc;
     }
     return deleteRecordAt(recordNo);
 }
@@ -616,17 +619,21 @@ int DamageReachList::streamHasReaches(int streamId)
     return has ? 1 : 0;
 }
 
-int DamageReachList::deleteReachesOfStream(int streamId)
+int DamageReachList::deleteReachesOfStream(int streamId, RemovalCount* count)
 {
+    if (count) *count = {};
     int rc = selectNavigatorTag("STREAM STATION");
     // Each reach's delete mark is written on its own, where a refusal is told; none after a refused
     // one is deleted.
     bool deleted = false;
-    for (int recordNo : recordsOfStream(streamId)) {
+    const std::vector<int> records = recordsOfStream(streamId);
+    if (count) count->found = static_cast<int>(records.size());
+    for (int recordNo : records) {
         if (rc != 0) break;
         rc = positionAt(recordNo) == 0 ? markCurrentDeleted() : kStatusNoCurrentRecord;
         if (rc == 0) rc = writeBackCurrent();
         deleted = deleted || rc == 0;
+        if (rc == 0 && count) ++count->removed;
     }
     // The deletes written are made: the pack after them fails none. With none written it has
     // nothing to take out, and the study stays as the refused write found it.

@@ -5,6 +5,7 @@
 #include "CountingReaches.h"
 #include "DamageReach.h"
 #include "DbfFileZbDataManager.h"
+#include "DeleteSteps.h"
 
 #include <memory>
 #include <optional>
@@ -80,8 +81,9 @@ public:
     // 1 when the stream has a reach, else 0; the filter is restored.
     [[nodiscard]] int streamHasReaches(int streamId);
     // Deletes every reach of the stream (no question, no assignment removed): 0, or the code of
-    // the write that failed (the reaches whose delete reached the table stay deleted).
-    [[nodiscard]] int deleteReachesOfStream(int streamId);
+    // the write that failed (the reaches whose delete reached the table stay deleted). `count`,
+    // when given, takes the reaches found and those deleted.
+    [[nodiscard]] int deleteReachesOfStream(int streamId, RemovalCount* count = nullptr);
     // 0 with the station reach of a structure of the stream, bank and station (as countingReaches
     // places it); 51 when none.
     [[nodiscard]] int findReachAtStation(int streamId, int bank, double station, DamageReach& reach);
@@ -108,6 +110,8 @@ public:
     // replace or delete marked or set out to mark before its write: what a store refused after its
     // marks may have marked.
     const std::vector<std::pair<int, int>>& lastStoreMarks() const { return m_lastMarks; }
+    // What the last delete of a reach set out to remove with it and how far it came.
+    const DeleteSteps& lastDelete() const { return m_lastDelete; }
 
     // The id of the reach of that name on that stream (the unique stream-and-name key),
     // -1 when the stream has no reach of that name.
@@ -177,4 +181,5 @@ private:
     unsigned long long m_countingStamps[2] = {0, 0};  // of the reach and the stream table
     const KnownStructurePlaces* mp_knownPlaces = nullptr;
     std::vector<std::pair<int, int>> m_lastMarks;
+    DeleteSteps m_lastDelete;
 };

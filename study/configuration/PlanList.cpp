@@ -71,15 +71,25 @@ int PlanList::deleteAtRecord(int recordNo)
                                   AssignKind::FreqFunc, AssignKind::RatingCurve, AssignKind::Levee,
                                   AssignKind::StructureModule};
     const std::vector<AssignKind> holders = studyLinks().assignKindsHolding(tested, planId, "PLAN ID", {});
+    const std::span<const AssignKind> order(removal);
+    m_lastDelete.clear();
+    m_lastDelete.addAssigned(order.first(1), holders);
+    if (studyLinks().planHasEquivalentResults(planId)) m_lastDelete.add(DeletePart::EquivalentResults);
+    m_lastDelete.addAssigned(order.subspan(1), holders);
     if (!holders.empty() && !showCaution(kAskPlan)) return failWith(kStatusReferenced);
     // The plan's equivalent results are marked before its first removal, so that a delete stopped
     // at any later step leaves none of them current over results it removed; they go with its
     // expected-annual-damage results.
     if (const int rc = studyLinks().markEquivalentResultsOfPlan(planId)) return failWith(rc);
-    const std::span<const AssignKind> order(removal);
-    if (const int rc = studyLinks().removeAssignmentsFrom(order.first(1), holders, StudyList::Plan, planId)) return rc;
-    if (const int rc = studyLinks().deleteEquivalentResultsOfPlan(planId)) return failWith(rc);
-    if (const int rc = studyLinks().removeAssignmentsFrom(order.subspan(1), holders, StudyList::Plan, planId)) return rc;
+    if (const int rc = studyLinks().removeAssignmentsFrom(order.first(1), holders, StudyList::Plan, planId, m_lastDelete))
+        return rc;
+    RemovalCount equivalents;
+    const int equivalentsRc = studyLinks().deleteEquivalentResultsOfPlan(planId, &equivalents);
+    if (m_lastDelete.afterRemoval(DeletePart::EquivalentResults, equivalentsRc, equivalents))
+        return failWith(equivalentsRc);
+    if (const int rc =
+            studyLinks().removeAssignmentsFrom(order.subspan(1), holders, StudyList::Plan, planId, m_lastDelete))
+        return rc;
     return deleteRecordAt(recordNo);
 }
 

@@ -6,6 +6,7 @@
 // The plans of a study (Plan.dbf). The first plan appended becomes the without-project
 // plan; deleting a plan removes everything assigned to it, its equivalent results with them.
 
+#include "DeleteSteps.h"
 #include "NamedListTable.h"
 #include "Plan.h"
 
@@ -24,6 +25,11 @@ public:
     // out of date, removes its expected-annual-damage results, then its equivalent results, then
     // its other assignments, and deletes it, stopping at the first step that fails.
     [[nodiscard]] int deleteAtRecord(int recordNo);
+    // What the last delete set out to remove with the plan and how far it came.
+    const DeleteSteps& lastDelete() const { return m_lastDelete; }
     // Sort class 0 for the plan of that id, 1 for every other plan of class 0.
     [[nodiscard]] int markWithoutPlan(int planId);
+
+private:
+    DeleteSteps m_lastDelete;
 };

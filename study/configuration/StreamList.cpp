@@ -51,17 +51,28 @@ int StreamList::deleteAtRecord(int recordNo)
     DamageReachList* reaches = studyLinks().reachList();
     const bool hasReaches = reaches && reaches->isOpen() && reaches->streamHasReaches(streamId) == 1;
     const bool hasStructures = studyLinks().structuresOnStream(streamId);
+    m_lastDelete.clear();
+    m_lastDelete.addAssigned(removal, holders);
+    if (hasReaches) m_lastDelete.add(DeletePart::DamageReaches);
+    if (hasStructures) m_lastDelete.add(DeletePart::Structures);
     if (!holders.empty() || hasReaches || hasStructures) {
         if (!showCaution(kAskStream)) return failWith(kStatusReferenced);
         // A step that fails keeps the stream, so that nothing it still carries lies on no stream;
         // what the steps before it removed stays removed. What was computed on the stream goes out
         // of date before its first input goes.
         if (const int rc = studyLinks().markBeforeDelete(streamId, -1)) return failWith(rc);
-        if (const int rc = studyLinks().removeAssignmentsFrom(removal, holders, StudyList::Stream, streamId)) return rc;
-        if (hasReaches)
-            if (const int rc = reaches->deleteReachesOfStream(streamId)) return failWith(rc);
-        if (hasStructures)
-            if (const int rc = studyLinks().deleteStructuresOfStream(streamId)) return failWith(rc);
+        if (const int rc =
+                studyLinks().removeAssignmentsFrom(removal, holders, StudyList::Stream, streamId, m_lastDelete))
+            return rc;
+        RemovalCount count;
+        if (hasReaches) {
+            const int rc = reaches->deleteReachesOfStream(streamId, &count);
+            if (m_lastDelete.afterRemoval(DeletePart::DamageReaches, rc, count)) return failWith(rc);
+        }
+        if (hasStructures) {
+            const int rc = studyLinks().deleteStructuresOfStream(streamId, &count);
+            if (m_lastDelete.afterRemoval(DeletePart::Structures, rc, count)) return failWith(rc);
+        }
     }
     return deleteRecordAt(recordNo);
 }

@@ -2,6 +2,7 @@
 // The streams of a study (Stream.dbf). Deleting a stream removes its reaches, its
 // structures and every assignment that names it.
 
+#include "DeleteSteps.h"
 #include "NamedListTable.h"
 #include "Stream.h"
 
@@ -18,4 +19,9 @@ public:
     // removal that fails (its assignments, reaches or structures) returns its code with the
     // stream kept.
     [[nodiscard]] int deleteAtRecord(int recordNo);
+    // What the last delete set out to remove with the stream and how far it came.
+    const DeleteSteps& lastDelete() const { return m_lastDelete; }
+
+private:
+    DeleteSteps m_lastDelete;
 };

@@ -4,6 +4,7 @@
 #include "DamageCategoryList.h"
 #include "DamagedFiles.h"
 #include "DamageFunctionList.h"
+#include "DeleteSteps.h"
 #include "NextIdMgr.h"
 #include "PlanList.h"
 #include "StatusCodes.h"
@@ -704,13 +705,15 @@ int StructureList::deleteAt(int recordNo, MarkedFunctionKeys* marked)
 
 int StructureList::deleteCurrent() { return deleteAt(currentRecordNo()); }
 
-int StructureList::deleteByFilter(int kind, int id)
+int StructureList::deleteByFilter(int kind, int id, RemovalCount* count)
 {
+    if (count) *count = {};
     const int field = filterFieldIndex(kind);
     if (field < 0) return failWith(kStatusInvalidArgument);
     DATA4* table = getTable();
     if (!table || !handle(field)) return failWith(kStatusFileError);
     const std::vector<long> records = recordsHolding(field, id);
+    if (count) count->found = static_cast<int>(records.size());
     // The structures of the filter one after the other, each function it counts in marked once:
     // the marks, then the structure's delete mark, written on its own, then its direct-dollar
     // occupancy type. The first step that fails stops the deletes: none is skipped, and none after
@@ -734,6 +737,7 @@ int StructureList::deleteByFilter(int kind, int id)
         d4delete(table);
         if ((rc = writeBackCurrent()) != 0) break;
         deleted = true;
+        if (count) ++count->removed;
         if (DamageFunctionList* types = studyDamageFunctionList(); types && types->isOpen()) {
             // A type the table does not hold has nothing to delete.
             const int deleted = types->deleteDirectDollarById(typeId);

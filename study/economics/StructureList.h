@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+struct RemovalCount;
+
 // The keys (plan, year, stream, reach, category) whose aggregated stage-damage functions a run of
 // many changes has marked out of date, so that the run marks each key once and not once for every
 // structure that counts in it. What a failed mark leaves depends on the run.
@@ -141,8 +143,9 @@ public:
     // with `marked`), then deletes the record: the failed mark (nothing deleted) or the delete's code.
     [[nodiscard]] int deleteAt(int recordNo, MarkedFunctionKeys* marked = nullptr);
     [[nodiscard]] int deleteCurrent();
-    // Deletes every structure whose field of the kind holds the id (27 for another kind).
-    [[nodiscard]] int deleteByFilter(int kind, int id);
+    // Deletes every structure whose field of the kind holds the id (27 for another kind), up to the
+    // first step that fails; `count`, when given, takes the structures found and those deleted.
+    [[nodiscard]] int deleteByFilter(int kind, int id, RemovalCount* count = nullptr);
     // Marks out of date, as invalidateOf does (checkIds as there), the aggregated functions every
     // structure whose field of the kind holds the id counts in, each key once (those of `marked`
     // passed over): what a change or a delete of that occupancy type or module changes. One walk

@@ -1,6 +1,7 @@
 #include "EquivalentResultsStorage.h"
 
 #include "DamagedFiles.h"
+#include "DeleteSteps.h"
 #include "StatusCodes.h"
 #include "TextUtil.h"
 
@@ -263,8 +264,9 @@ int EquivalentResultsStorage::deleteAll()
     return d4recCountDo(m_table) > 0 ? pack() : 0;
 }
 
-int EquivalentResultsStorage::deletePlanResults(int planId)
+int EquivalentResultsStorage::deletePlanResults(int planId, RemovalCount* count)
 {
+    if (count) *count = {};
     FIELD4* plan = mh_fields[0];
     if (!m_table || !plan || planId < 1) return 0;
     // Collected first: each delete mark is a write of its own record.
@@ -275,6 +277,7 @@ int EquivalentResultsStorage::deletePlanResults(int planId)
         if (!d4deleted(m_table) && f4long(plan) == planId) records.push_back(d4recNo(m_table));
     if (walk < 0) return failWith(kStatusFileError);
     if (records.empty()) return 0;
+    if (count) count->found = static_cast<int>(records.size());
     // A mark refused is taken back by the engine and ends the delete: the records marked before it
     // are deleted (no seek finds them), the others keep what they held.
     for (long record : records) {
@@ -287,6 +290,7 @@ int EquivalentResultsStorage::deletePlanResults(int planId)
             invalidateList();
             return failWith(kStatusFileError);
         }
+        if (count) ++count->removed;
     }
     invalidateList();
     // The deletes written are made: the pack after them fails none.

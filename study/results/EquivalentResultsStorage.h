@@ -8,6 +8,8 @@
 
 #include <string>
 
+struct RemovalCount;
+
 class EquivalentResultsStorage : public DbfFileZbDataLookManager {
 public:
     static constexpr const char* kTableName = "EquivBen";
@@ -54,8 +56,9 @@ public:
     // Every record of the plan marked deleted, one write each, then the table packed: 0 once every
     // mark is written (a pack refused after them is noted in the trace and fails nothing), or 13 at
     // the first mark refused (the table noted with the system's reason): the records marked
-    // before it are deleted, the others keep what they held.
-    [[nodiscard]] int deletePlanResults(int planId);
+    // before it are deleted, the others keep what they held. `count`, when given, takes the records
+    // found and those whose delete mark was written.
+    [[nodiscard]] int deletePlanResults(int planId, RemovalCount* count = nullptr);
 
     [[nodiscard]] int resultsToRecord(EquivalentResults& result);
     [[nodiscard]] int recordToResults(EquivalentResults& result);

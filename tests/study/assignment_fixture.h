@@ -154,9 +154,9 @@ public:
         return ::assignKindsHolding(tested, id, description, dataTableKinds);
     }
     int removeAssignmentsFrom(std::span<const AssignKind> order, const std::vector<AssignKind>& holders, StudyList key,
-                              int id) override
+                              int id, DeleteSteps& steps) override
     {
-        return ::removeAssignmentsFrom(order, holders, key, id);
+        return ::removeAssignmentsFrom(order, holders, key, id, steps);
     }
     int invalidateReachStageDamage(int reachId) override
     {
@@ -220,7 +220,7 @@ public:
         return found;
     }
     bool structuresOnStream(int streamId) override { return streamsWithStructures.count(streamId) > 0; }
-    int deleteStructuresOfStream(int streamId) override
+    int deleteStructuresOfStream(int streamId, RemovalCount* /*count*/) override
     {
         streamsWithStructures.erase(streamId);
         deletedStructureStreams.push_back(streamId);

@@ -237,7 +237,7 @@ TEST_F(StudyRosterTest, EveryManagerIsReachedThroughTheStudy)
     EXPECT_EQ(links.setAggDamgFuncValidityAt(0, 1, 2, 3, 4, 5), 0);
     // No structures on a stream: none found, none deleted.
     EXPECT_FALSE(links.structuresOnStream(7));
-    EXPECT_EQ(links.deleteStructuresOfStream(7), 0);
+    EXPECT_EQ(links.deleteStructuresOfStream(7, nullptr), 0);
     ASSERT_EQ(closeStudy(study), 0);
 }
 

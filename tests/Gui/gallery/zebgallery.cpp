@@ -58,6 +58,7 @@
 #include "StructureNameList.h"
 #include "CopyGlobalDialog.h"
 #include "DamageReachDialog.h"
+#include "DeleteStepsText.h"
 #include "DepthDamagePlots.h"
 #include "DepthDamageTableDialogs.h"
 #include "DepthPercentDamageDialog.h"
@@ -68,6 +69,7 @@
 #include "ZebWindows.h"
 
 #include "DamagedFiles.h"
+#include "DeleteSteps.h"
 #include "Structure.h"
 #include "NextSteps.h"
 #include "OpenStudy.h"
@@ -625,14 +627,35 @@ int main(int argc, char** argv)
             showMessageBox(main, "ZEB Error", messageText(tag, args));
         }
         // The deletes of the plan, stream and damage reach editors that failed after their first
-        // write: each tells its cause, that what it removed before stays removed and what it may
-        // have marked out of date. The deletes the disk refused in the other editors: nothing
-        // changed (refused at their first write), or what was computed from the record may have
-        // been marked out of date first.
+        // write: each tells its cause, what it may have marked out of date, what it removed whole
+        // or in part and what the record keeps, as the list kept its steps: the plan refused at its
+        // own record, the stream among its structures, the reach among its levees. The deletes the
+        // disk refused in the other editors: nothing changed (refused at their first write), or
+        // what was computed from the record may have been marked out of date first.
+        // The first `whole` parts removed whole, and some of the next one when inPart.
+        const auto steps = [](std::vector<DeletePart> parts, std::size_t whole, bool inPart) {
+            DeleteSteps done;
+            for (DeletePart part : parts) done.add(part);
+            for (std::size_t i = 0; i < whole; ++i) done.removedWhole(parts[i]);
+            if (inPart) done.removedInPart(parts[whole]);
+            return done;
+        };
+        using P = DeletePart;
+        const DeleteSteps planDone = steps({P::EadResults, P::EquivalentResults, P::StageDamageFunctions, P::ProfileSets,
+                                            P::FrequencyFunctions, P::StageDischargeFunctions, P::Levees,
+                                            P::StructureModules},
+                                           8, false);
+        const DeleteSteps streamDone =
+            steps({P::EadResults, P::FrequencyFunctions, P::StageDischargeFunctions, P::Levees, P::StageDamageFunctions,
+                   P::ProfileSets, P::DamageReaches, P::Structures},
+                  7, true);
+        const DeleteSteps reachDone = steps(
+            {P::EadResults, P::FrequencyFunctions, P::StageDischargeFunctions, P::Levees, P::StageDamageFunctions}, 3,
+            true);
         const std::pair<const char*, MessageArgs> partialDeletes[] = {
-            {"PlanNotDeleted", {"Levee", refused("Plan")}},
-            {"StreamNotDeleted", {"Bear Creek", refused("Stream")}},
-            {"ReachNotDeleted", {"Lower", refused("ImpArea")}},
+            {"PlanNotDeleted", {"Levee", deleteStepsText(planDone, "plan"), refused("Plan")}},
+            {"StreamNotDeleted", {"Bear Creek", deleteStepsText(streamDone, "stream"), refused("STRUCT")}},
+            {"ReachNotDeleted", {"Lower", deleteStepsText(reachDone, "damage reach"), refused("LevLook")}},
             {"CannotDelete", {"Phase2", refused("SgrpData")}},
             {"CategoryNotDeleted", {"Residential", refused("Category")}},
             {"ModuleNotDeleted", {"Phase2", refused("SgrpData")}},

@@ -80,6 +80,62 @@ TEST_F(PerformanceReportsTest, EachReportAsksForItsPlanOrYearAndOpensANewWindowE
     EXPECT_EQ(kit::beepCount(), 0);
 }
 
+// A click on the chosen report turns it off, and no report is chosen: Display Report, with a plan
+// chosen or none, then says what to choose and opens nothing. Opened again, the window holds the
+// study's plans and years with none chosen, and the target stages report chosen.
+TEST_F(PerformanceReportsTest, DisplayReportWithNoReportChosenSaysWhatToChooseAndTheWindowOpensAgainAsNew)
+{
+    openDemo(DemoStudies::Computed);
+    ProjectPerformanceDialog* chooser = openChooser();
+    ASSERT_NE(chooser, nullptr);
+    const auto reportsOpen = [] {
+        return openReports<StagesReport>().size() + openReports<ReachReport>().size() +
+               openReports<plnDmgRchReport>().size();
+    };
+    for (const char* plan : {"", "Levee"}) {
+        SCOPED_TRACE(std::string("plan chosen: ") + plan);
+        if (*plan) pick(*chooser, "Plan", plan);
+        chooser->FindItem<QAbstractButton>("Stages")->click();
+        for (const QString& tag : ProjectPerformanceDialog::ToggleTags())
+            EXPECT_FALSE(chooser->FindItem<QAbstractButton>(tag)->isChecked()) << tag.toStdString();
+        EXPECT_TRUE(chooser->IsCommandEnabled("DisplayReport"));
+        notices.clear();
+        chooser->IssueCommand("DisplayReport");
+        EXPECT_EQ(notices.texts(), QStringList({messageText("ChoosePerformanceReport")}));
+        EXPECT_EQ(reportsOpen(), 0u);
+        // Chosen again, the report asks for its plan as before.
+        chooser->FindItem<QAbstractButton>("Stages")->click();
+        EXPECT_EQ(chooser->IsCommandEnabled("DisplayReport"), *plan != 0);
+    }
+    chooser->FindItem<QAbstractButton>("PlnDmgReach")->click();
+    pick(*chooser, "Year", "2075");
+    chooser->Close();
+
+    chooser = openChooser();
+    ASSERT_NE(chooser, nullptr);
+    const auto entries = [](QComboBox* box) {
+        QStringList texts;
+        for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+        return texts;
+    };
+    auto* plans = chooser->FindItem<QComboBox>("Plan");
+    auto* years = chooser->FindItem<QComboBox>("Year");
+    EXPECT_EQ(entries(plans), QStringList({"Without", "Levee"}));
+    EXPECT_EQ(entries(years), QStringList({"2025", "2075"}));
+    EXPECT_EQ(plans->currentIndex(), -1);
+    EXPECT_EQ(years->currentIndex(), -1);
+    std::vector<bool> on;
+    for (const QString& tag : ProjectPerformanceDialog::ToggleTags()) on.push_back(chooser->FindItem<QAbstractButton>(tag)->isChecked());
+    EXPECT_EQ(on, (std::vector<bool>{true, false, false}));
+    EXPECT_TRUE(plans->isEnabled());
+    EXPECT_FALSE(years->isEnabled());
+    EXPECT_FALSE(chooser->IsCommandEnabled("DisplayReport"));
+    pick(*chooser, "Plan", "Without");
+    chooser->IssueCommand("DisplayReport");
+    ASSERT_EQ(openReports<StagesReport>().size(), 1u);
+    EXPECT_EQ(openReports<StagesReport>()[0]->GetSelection().planName, "Without");
+}
+
 TEST_F(PerformanceReportsTest, TargetStagesNeedAnalysisYears)
 {
     const fs::path study = studies.path() / "NoYears";

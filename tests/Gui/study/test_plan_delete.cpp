@@ -1,7 +1,7 @@
 // The plan editor's delete of the plan Levee on the computed demo study. Refused at the plan's own
-// record (Plan.dbf takes no writes), its box names the equivalent annual damage results among what
-// the delete removed, and the study holds none of the plan's equivalent results, as it holds none of
-// its expected annual damage. Declined at the study's question (the plan's functions and results
+// record (Plan.dbf takes no writes), its box names everything the delete removed, the equivalent
+// annual damage results among them, and the study holds none of the plan's equivalent results, as
+// it holds none of its expected annual damage. Declined at the study's question (the plan's functions and results
 // are named by it), the delete changes nothing and says why, in the status code's words.
 
 #include "computed_study_fixture.h"
@@ -70,9 +70,12 @@ TEST_F(PlanDeleteTest, ARefusedDeleteNamesTheEquivalentResultsItRemovedAndLeaves
     const QString note = QString::fromStdString("The table " +
                                                 (fs::path(getStudy()->getDirectory()) / "Plan.dbf").string() +
                                                 " could not be written: Bad file descriptor");
-    EXPECT_TRUE(notices.records().back().text.startsWith(messageText("PlanNotDeleted", {"Levee", note})))
+    const QString removed = "and it removed its expected annual damage results, its equivalent annual damage results, "
+                            "its stage-damage functions, its profile sets, its frequency functions, its "
+                            "stage-discharge functions, its levees and its structure modules; the plan keeps none of "
+                            "them";
+    EXPECT_TRUE(notices.records().back().text.startsWith(messageText("PlanNotDeleted", {"Levee", removed, note})))
         << notices.records().back().text.toStdString();
-    EXPECT_TRUE(notices.records().back().text.contains("the equivalent annual damage results"));
     EXPECT_GT(getStudy()->mp_planList->findIdByName("Levee"), 0);
     EXPECT_EQ(equivalentsOf("Levee"), std::vector<std::string>{});
 }

@@ -267,29 +267,33 @@ TEST_F(RecordEditorTest, TheStreamEditorTracesItsCommandsAndLeavesNoNewRecord)
         EXPECT_NE(trace.find(line), std::string::npos) << line;
 }
 
-// The box of a delete that the study's table refused: the message of the tag for the record, its
-// reason the table's note with the system's reason.
-void expectDeleteRefusedBy(const QString& told, const char* tag, const QString& name, const char* table)
+// The box of a delete that the study's table refused: the message of the tag for the record, with
+// what the delete had done when it changed the study, its reason the table's note with the
+// system's reason.
+void expectDeleteRefusedBy(const QString& told, const char* tag, const QString& name, const char* table,
+                           const QString& done = {})
 {
     const std::filesystem::path file = std::filesystem::path(getStudy()->getDirectory()) / table;
     const QString cause = "The table " + QString::fromStdString(file.string()) + " could not be written: Bad file descriptor";
-    EXPECT_TRUE(told.startsWith(messageText(tag, {name, cause}))) << told.toStdString();
+    const MessageArgs args = done.isEmpty() ? MessageArgs{name, cause} : MessageArgs{name, done, cause};
+    EXPECT_TRUE(told.startsWith(messageText(tag, args))) << told.toStdString();
 }
 
 // A stream with a damage reach whose delete fails stays, and the editor says why and what the
 // study holds: refused at its reach's delete (the reach table takes no writes), its first write,
-// that nothing was changed; refused at its own record, after its reach went, what was removed
-// stays removed.
+// that nothing was changed; refused at its own record, after its reach went, that its reach stays
+// removed.
 TEST_F(RecordEditorTest, TheStreamEditorTellsADeleteThatFailedPartWay)
 {
     ASSERT_NO_FATAL_FAILURE(addStreamWithReach());
     const struct {
         const char* table;
         const char* tag;
+        QString done;
         Names reaches;
     } cases[] = {
-        {"ImpArea.dbf", "CannotDelete", {"Lower"}},
-        {"Stream.dbf", "StreamNotDeleted", {}},
+        {"ImpArea.dbf", "CannotDelete", {}, {"Lower"}},
+        {"Stream.dbf", "StreamNotDeleted", "and it removed its damage reaches; the stream keeps none of them", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);
@@ -305,7 +309,7 @@ TEST_F(RecordEditorTest, TheStreamEditorTellsADeleteThatFailedPartWay)
         EXPECT_EQ(records(*study().mp_streamList), Names{"Main Creek"});
         EXPECT_EQ(records(*study().mp_damageReachList), c.reaches);
         ASSERT_FALSE(notices.texts().isEmpty());
-        expectDeleteRefusedBy(notices.texts().back(), c.tag, "Main Creek", c.table);
+        expectDeleteRefusedBy(notices.texts().back(), c.tag, "Main Creek", c.table, c.done);
         EXPECT_EQ(streams->GetNameList()->currentText(), "Main Creek");
         streams->Close();
     }
