@@ -1,6 +1,7 @@
 #include "DataManagementSummaries.h"
 
 #include "DbfFileZbDataManager.h"
+#include "RowMark.h"
 #include "StudyResultReader.h"
 
 namespace {
@@ -26,16 +27,13 @@ int EADDataManagementSummary::run()
     for (const ListEntry& plan : reader.plans()) {
         for (const ListEntry& year : years) {
             bool missing = reaches.empty();
-            bool changed = false;
+            RowMark changed(reader.currency());
             for (const ReachEntry& reach : reaches) {
                 if (reader.readEad(m_eadResult, plan.name, year.name, reach.streamName, reach.name) != 0) {
                     missing = true;
                     break;
                 }
-                if (m_eadResult.validate() != 0) {
-                    changed = true;
-                    break;
-                }
+                if (changed.note(m_eadResult)) break;
             }
             Row row{plan.name, plan.description, year.name};
             if (missing) {
@@ -45,7 +43,7 @@ int EADDataManagementSummary::run()
                 std::string date;
                 // The getter cuts the date to its width; it has nothing else to tell.
                 static_cast<void>(m_eadResult.getDate(date));
-                row.push_back((changed ? "+" : "") + date);
+                row.push_back((changed.marked() ? "+" : "") + date);
                 row.push_back(uncertaintyItem(m_eadResult.getUseUncertainty() > 0));
             }
             addRow(std::move(row));
@@ -74,23 +72,20 @@ int EquivDataManagementSummary::run()
                            reaches.front().name) == 0)
             uncertainty = m_eadResult.getUseUncertainty() > 0;
         bool missing = reaches.empty();
-        bool changed = false;
+        RowMark changed(reader.currency());
         for (const ReachEntry& reach : reaches) {
             if (reader.readEquivalent(m_equivResult, plan.id, reach.id) != 0) {
                 missing = true;
                 break;
             }
-            if (reader.equivalentInvalid(plan.id, reach.id)) {
-                changed = true;
-                break;
-            }
+            if (changed.note(m_equivResult)) break;
         }
         Row row{plan.name, plan.description};
         if (missing) {
             row.push_back(missingText());
             row.push_back(std::nullopt);
         } else {
-            row.push_back((changed ? "+" : "") + m_equivResult.getDate());
+            row.push_back((changed.marked() ? "+" : "") + m_equivResult.getDate());
             row.push_back(uncertaintyItem(uncertainty));
         }
         addRow(std::move(row));

@@ -219,9 +219,10 @@ int EADDistributionForDamageReach::run()
     EADResult withoutResult;
     if (reader.readEad(withoutResult, reader.withoutPlanName(), m_yearText, m_streamName, m_reachName) != 0)
         return failWith(kStatusWithoutNotDefined);
-    // The rows' mark reflects the without-project result; each invalid result gives its notice.
+    // The rows' mark reflects the without-project result; each result that is not current gives its
+    // notice.
     m_changedMark = 0;
-    if (withoutResult.validate() != 0) {
+    if (!reader.currency().isCurrent(withoutResult)) {
         showNotice(kChangedNotice);
         m_changedMark = 1;
     }

@@ -186,12 +186,6 @@ int StudyResultReader::readEquivalent(EquivalentResults& result, int planId, int
     return mp_equivalents->readResults(planId, reachId, result);
 }
 
-bool StudyResultReader::equivalentInvalid(int planId, int reachId)
-{
-    if (!isOpenList(mp_equivalents)) return true;
-    return mp_equivalents->isInvalid(planId, reachId) != 0;
-}
-
 std::string StudyResultReader::withoutPlanName()
 {
     if (!mp_parameters) return {};

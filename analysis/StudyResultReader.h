@@ -91,8 +91,6 @@ public:
                 std::string_view reach);
     // The stored equivalent result of the plan and reach: 0, or 43 when there is none.
     int readEquivalent(EquivalentResults& result, int planId, int reachId);
-    // True when the equivalent result of the plan and reach is missing or marked invalid.
-    bool equivalentInvalid(int planId, int reachId);
 
     // The without-project plan, as the study parameters name it (trailing blanks cut; empty
     // when none is set), and its id (-1 when none).

@@ -21,6 +21,7 @@
 #include "ListWalk.h"
 #include "Plan.h"
 #include "PlanList.h"
+#include "ResultCurrency.h"
 #include "StatusCodes.h"
 #include "StoreOutcome.h"
 #include "Study.h"
@@ -97,16 +98,19 @@ void EquivalAnnualDamgDialog::showStoredState(int row, int planId, const std::ve
 {
     Study* study = getStudy();
     EquivalentResultsStorage* results = study ? study->mp_equivalentResults.get() : nullptr;
+    const ResultCurrency currency(study);
     std::string date;
     bool done = planId >= 0;
     for (const DamageReach& reach : reaches) {
-        if (!results || results->isInvalid(planId, reach.getId())) {
+        // Current as every report and the console programs take it (valid, and a value for every
+        // damage category of the study), and not marked out of date; a result that cannot be read
+        // is not shown as done.
+        EquivalentResults result;
+        if (!results || results->readResults(planId, reach.getId(), result) != 0 || !currency.isCurrent(result) ||
+            result.getOutOfDate() != 0)
             done = false;
-            continue;
-        }
-        // A result whose date cannot be read is not shown as done.
-        if (results->getResultDate(planId, reach.getId(), date) != 0 || results->isOutOfDate(planId, reach.getId()))
-            done = false;
+        else
+            date = result.getDate();
     }
     m_table->SetCellText(row, kDone, checkText(done));
     m_table->SetCellText(row, kDate, done ? QString::fromStdString(date) : QString(""));

@@ -31,7 +31,8 @@ public:
 private:
     void fillTable();
     // The done mark and date of the row's plan (of the id) as its stored results at the reaches
-    // give them.
+    // give them: done while every reach's result is current (ResultCurrency) and not marked out of
+    // date.
     void showStoredState(int row, int planId, const std::vector<DamageReach>& reaches);
     // The done marks and dates of every row read again from the study; rows and selection stay.
     void readRowStates();

@@ -14,14 +14,13 @@
 #include "Notices.h"
 #include "NumberFormat.h"
 #include "Processors.h"
-#include "xbase.h"
 
 #include "EADAnalysis.h"
 #include "EADResult.h"
 #include "EadResultAssignManager.h"
-#include "EadResultData.h"
 #include "EadRunValues.h"
 #include "NextSteps.h"
+#include "ResultCurrency.h"
 #include "StatusCodes.h"
 #include "Study.h"
 #include "UnsetValue.h"
@@ -126,8 +125,7 @@ void EvalPlansByYearDialog::fillTable()
     if (!study) return;
     const std::vector<DamageReach> reaches = readEveryReach(*study);
     EadResultAssignManager* results = study->mp_theEadResultsAssignedManager.get();
-    FIELD4* iunc = results && results->getResultData() ? results->getResultData()->getFieldHandleByDescription("USE UNCERTAINTY")
-                                                       : nullptr;
+    const ResultCurrency currency(study);
     int row = -1;
     for (const PlanYearPair& pair : pairs) {
         ++row;
@@ -140,12 +138,13 @@ void EvalPlansByYearDialog::fillTable()
         int uncertainty = 0;
         const bool done = results && everyReachDone(reaches, [&](const DamageReach& reach) {
             EADResult result;
-            if (results->readAssignedByIds(result, pair.planId, pair.yearId, reach.getStreamId(), reach.getId(), -1) != 0)
+            if (results->readCurrencyByIds(result, pair.planId, pair.yearId, reach.getStreamId(), reach.getId()) != 0)
                 return false;
             date = result.getDate();
-            // The switch of the record just read: the read takes the common columns alone.
-            uncertainty = iunc ? f4int(iunc) : 0;
-            return result.getValidity() != 0 && result.getOutOfDate() == 0;
+            uncertainty = result.getUseUncertainty();
+            // Current as every report and the console programs take it: also holding a value for
+            // every damage category of the study.
+            return currency.isCurrent(result);
         });
         if (done) {
             m_table->SetCellText(row, kDone, checkText(true));

@@ -262,6 +262,12 @@ int EadResultAssignManager::getResultByNames(EADResult& result, std::string_view
     return getLookupManager()->readRecordKey();
 }
 
+int EadResultAssignManager::readCurrencyByIds(EADResult& result, int planId, int yearId, int streamId, int reachId)
+{
+    if (const int rc = locateAssignmentByIds(planId, yearId, streamId, reachId, -1)) return rc;
+    return failWith(getResultData()->readCurrencyDirect(result));
+}
+
 int EadResultAssignManager::getResultByNamesDirect(EADResult& result, std::string_view planName,
                                                    std::string_view yearName, std::string_view streamName,
                                                    std::string_view reachName, std::string_view categoryName)

@@ -69,6 +69,9 @@ public:
     [[nodiscard]] int getResultByNamesDirect(EADResult& result, std::string_view planName, std::string_view yearName,
                                              std::string_view streamName, std::string_view reachName,
                                              std::string_view categoryName);
+    // The result of the key as far as its currency and run parameters go
+    // (EadResultData::readCurrencyDirect): 43 or 14 when there is none.
+    [[nodiscard]] int readCurrencyByIds(EADResult& result, int planId, int yearId, int streamId, int reachId);
 
 protected:
     // A result's record is written with its tables.

@@ -218,6 +218,17 @@ private:
     int m_unreadable = -1;
 };
 
+// The expected annual damage of each damage category the record lists (its "EAD BY CAT TABLE").
+int readCategoryTable(RecordSource& source, EADResult& result)
+{
+    const int categoryCount = source.getInt(kNcat);
+    Grid g = source.getGrid(kByCategoryTable);
+    if (g.rows <= 0 || categoryCount <= 0) return 0;
+    const int n = std::min(categoryCount, g.rows);
+    const std::vector<int> ids = wholeNumbers(g.column(0), 0.01);
+    return result.setEadByCategoryTable(n, ids.data(), g.column(1).data());
+}
+
 // The tables of a result from a record (after the list and key columns).
 int readTables(RecordSource& source, EADResult& result)
 {
@@ -232,7 +243,6 @@ int readTables(RecordSource& source, EADResult& result)
     result.setVersionLabel(label);
     const int interval = source.getInt(kIstics);
     result.setStatsInterval(interval);
-    const int categoryCount = source.getInt(kNcat);
 
     if (Grid g = source.getGrid(kStatsTable); g.rows > 0)
         keep(result.setStatsTable(interval, g.rows, g.column(0).data(), g.column(1).data(), g.column(2).data()));
@@ -255,11 +265,7 @@ int readTables(RecordSource& source, EADResult& result)
     }
     if (Grid g = source.getGrid(kRiskTable); g.rows > 0)
         keep(result.setLongTermRiskTable(g.rows, g.column(0).data(), g.column(1).data()));
-    if (Grid g = source.getGrid(kByCategoryTable); g.rows > 0 && categoryCount > 0) {
-        const int n = std::min(categoryCount, g.rows);
-        const std::vector<int> ids = wholeNumbers(g.column(0), 0.01);
-        keep(result.setEadByCategoryTable(n, ids.data(), g.column(1).data()));
-    }
+    keep(readCategoryTable(source, result));
     if (Grid g = source.getGrid(kDistributionTable); g.rows > 0)
         keep(result.setEadDistributionTable(g.rows, g.column(0).data(), g.column(1).data()));
     if (Grid g = source.getGrid(kEadHistogramTable); g.rows > 0) {
@@ -487,7 +493,11 @@ int EadResultData::readResultAt(int recordNo, EADResult& result)
 
 int EadResultData::readResultAtCurrent(EADResult& result) { return readResultAt(currentRecordNo(), result); }
 
-int EadResultData::readResultDirect(EADResult& result)
+int EadResultData::readResultDirect(EADResult& result) { return readDirect(result, true); }
+
+int EadResultData::readCurrencyDirect(EADResult& result) { return readDirect(result, false); }
+
+int EadResultData::readDirect(EADResult& result, bool everyTable)
 {
     result.clear();
     if (!m_table) return failWith(kStatusFileError);
@@ -499,7 +509,12 @@ int EadResultData::readResultDirect(EADResult& result)
     result.setNumRefs(source.getInt(14));
     if (mh_field[7]) result.setValidity(static_cast<int>(f4long(mh_field[7])));
     if (mh_field[8]) result.setOutOfDate(static_cast<int>(f4long(mh_field[8])));
-    readTables(source, result);
+    if (everyTable) {
+        readTables(source, result);
+    } else {
+        result.setRunParameters(source.getInt(kIunc), source.getDouble(kPtarg), source.getDouble(kFdmtrg));
+        static_cast<void>(readCategoryTable(source, result));
+    }
     result.setFixedParameters(source.getInt(kNyears), source.getDouble(kDrate));
     if (const int field = source.unreadableField(); field >= 0) {
         noteMemoNotReadable(getPath(), f4name(mh_field[field]), d4recNo(m_table));

@@ -47,6 +47,9 @@ public:
     [[nodiscard]] int readResultAtCurrent(EADResult& result);
     // The current record straight from the engine's fields; also the fixed parameters.
     [[nodiscard]] int readResultDirect(EADResult& result);
+    // As readResultDirect, of the tables only the expected annual damage by damage category: what
+    // the result's currency (ResultCurrency) and its run parameters take, without reading the rest.
+    [[nodiscard]] int readCurrencyDirect(EADResult& result);
     // A new result (new id, default name, count 1, the current date) or the record of its name.
     [[nodiscard]] int appendResult(EADResult& result);
     // As appendResult; with keep not 0 the result's own date and validity stay.
@@ -58,6 +61,10 @@ public:
     int getFieldIndex(int field) const { return field >= 0 && field < kFieldCount ? m_index[field] : -1; }
 
 private:
+    // The current record straight from the engine's fields, with every table or that of the
+    // damage categories alone.
+    [[nodiscard]] int readDirect(EADResult& result, bool everyTable);
+
     int m_index[kFieldCount];
     FIELD4* mh_field[kFieldCount] = {};
     EquivalentResultsStorage* mp_equivalents = nullptr;

@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,7 +27,6 @@
 namespace {
 
 using namespace console_test;
-namespace fs = std::filesystem;
 
 using Rows = std::vector<std::vector<std::string>>;
 using Files = std::map<std::string, std::string>;
@@ -220,25 +218,6 @@ public:
         return resultReports(m_study);
     }
 
-    // The result tables (the expected-annual-damage results and the equivalent results, with their
-    // memo and index files) put aside, to be put back as they were.
-    void keepResultTables()
-    {
-        const fs::path kept = m_dir / "kept";
-        fs::create_directories(kept);
-        for (const fs::directory_entry& file : fs::directory_iterator(m_study)) {
-            std::string stem = file.path().stem().string();
-            std::transform(stem.begin(), stem.end(), stem.begin(), [](unsigned char c) { return std::tolower(c); });
-            if (stem == "eaddata" || stem == "equivben")
-                fs::copy_file(file.path(), kept / file.path().filename(), fs::copy_options::overwrite_existing);
-        }
-    }
-    void putBackResultTables()
-    {
-        for (const fs::directory_entry& file : fs::directory_iterator(m_dir / "kept"))
-            fs::copy_file(file.path(), fs::path(m_study) / file.path().filename(), fs::copy_options::overwrite_existing);
-    }
-
     // A damage category, its occupancy type and a structure of it in the reach Lower stored as a
     // study stored before its results went out of date with a new category (or one whose mark of
     // them was refused) holds them: the results as they were computed, holding no value for it.
@@ -261,9 +240,7 @@ public:
             "FARM1\t\t\tCN\t0\t3\t5\t6\t7\t7\t7\n"
             "FARM1\t\t\tStruct\tN\t\t0.5\t\tN\t\t10\t\tT\t50\t90\t110\t \t0\t\t\t \t0\t\t\t\n" +
             structure;
-        keepResultTables();
-        ASSERT_EQ(import(records), 0) << printed;
-        putBackResultTables();
+        testsupport::withResultTablesKept(m_study, [&] { ASSERT_EQ(import(records), 0) << printed; });
     }
 };
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using resulttest::ResultStudy;
 using Rows = std::vector<std::vector<std::string>>;
 using Kind = RecordingHost::Kind;
@@ -154,6 +156,45 @@ TEST_F(ReachReportTest, InvalidResultGivesOneNoticeAndMarksEveryRow)
     const auto notices = host.texts(Kind::Notice);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0], "The data used in the calculations for this report have changed.  Recompute EAD.");
+}
+
+// The damage without and with the plan is marked, with the notice, while the Without result it
+// measures against is not current: marked invalid, or holding no value for a damage category of the
+// study (one computed before the category was added).
+TEST_F(ReachReportTest, TheDistributionIsMarkedWhileTheWithoutResultItMeasuresAgainstIsNotCurrent)
+{
+    ASSERT_EQ(storeEad("Levee", "2000", "Creek", "Beta"), 0);
+    const ReachSelection leveeBeta{"Levee", "2000", "Creek", "Beta"};
+    struct Case {
+        const char* what;
+        std::function<void()> withoutResult;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"current", [] {}, false},
+        {"marked invalid", [this] { invalidateEad(withoutId, yearId("2000"), creekId, betaId); }, true},
+        {"holding no value for Res",
+         [this] {
+             EADResult without = resulttest::makeEad({commId}, {200.0}, 100.0);
+             ASSERT_EQ(study->mp_theEadResultsAssignedManager->saveByNames(without, 1, 0, "Without", "2000", "Creek",
+                                                                           "Beta", ""),
+                       0);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(storeEad("Without", "2000", "Creek", "Beta"), 0);
+        c.withoutResult();
+        host.clear();
+        EADDistributionForDamageReach distribution(leveeBeta);
+        ASSERT_EQ(distribution.run(), 0);
+        EXPECT_EQ(distribution.getChangedMark(), c.marked ? 1 : 0);
+        const Rows rows = readReport(distribution);
+        ASSERT_FALSE(rows.empty());
+        for (const auto& row : rows) EXPECT_EQ(row.at(0).rfind("+", 0) == 0, c.marked) << row.at(0);
+        EXPECT_EQ(host.texts(Kind::Notice).size(), c.marked ? 1u : 0u);
+    }
 }
 
 TEST_F(ReachReportTest, MissingResultsRefuseTheReport)

@@ -3,6 +3,8 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -65,6 +67,22 @@ inline void writeFile(const std::filesystem::path& path, const std::string& text
 {
     std::ofstream out(path, std::ios::binary);
     out << text;
+}
+
+// The result tables of a study folder (the expected-annual-damage results and the equivalent
+// results, with their memo and index files) kept while the work runs, then written back as they
+// were: the study then holds them as one stored before the work had them marked.
+template <class Work>
+void withResultTablesKept(const std::filesystem::path& folder, Work&& work)
+{
+    std::map<std::filesystem::path, std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string stem = entry.path().stem().string();
+        std::transform(stem.begin(), stem.end(), stem.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (stem == "eaddata" || stem == "equivben") kept[entry.path()] = readAll(entry.path());
+    }
+    work();
+    for (const auto& [path, bytes] : kept) writeFile(path, bytes);
 }
 
 }  // namespace testsupport
