@@ -43,10 +43,10 @@ ProjectPerformance::ProjectPerformance(std::string_view planName, std::string_vi
 
 ProjectPerformance::ProjectPerformance(std::string_view yearText) : ResultTextReport(-2, 16) { setYearText(yearText); }
 
-void ProjectPerformance::appendValues(Row& row, RowMark& mark, WithoutTargetStage& stages, const std::string& plan,
-                                      const std::string& streamName, const ReachEntry& reach, bool fullReport)
+void ProjectPerformance::appendValues(StudyResultReader& reader, Row& row, RowMark& mark, WithoutTargetStage& stages,
+                                      const std::string& plan, const std::string& streamName, const ReachEntry& reach,
+                                      bool fullReport)
 {
-    StudyResultReader reader;
     const char* marker = fullReport ? "\t  " : "\t ";
     double values[12];
     for (double& value : values) value = kMissing;
@@ -91,7 +91,7 @@ int ProjectPerformance::run()
                     reach.name, reach.description};
             firstRow = false;
             RowMark mark(reader.currency());
-            appendValues(row, mark, stages, m_planName, group.stream.name, reach, false);
+            appendValues(reader, row, mark, stages, m_planName, group.stream.name, reach, false);
             const int index = addRow(std::move(row));
             if (mark.marked()) markChangedRow(index);
         }
@@ -120,7 +120,7 @@ int ProjectPerformanceFullReport::run()
                 firstOfPlan = false;
                 firstOfStream = false;
                 RowMark mark(reader.currency());
-                appendValues(row, mark, stages, plan.name, group.stream.name, reach, true);
+                appendValues(reader, row, mark, stages, plan.name, group.stream.name, reach, true);
                 const int index = addRow(std::move(row));
                 if (mark.marked()) markChangedRow(index);
             }

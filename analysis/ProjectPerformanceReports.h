@@ -30,12 +30,13 @@ public:
 protected:
     // Without a plan name: the full report.
     explicit ProjectPerformance(std::string_view yearText);
-    // The values of one reach of a plan; fullReport takes the periods and events the result
-    // holds among the first three and six, instead of requiring exactly three and six. The row's
-    // mark notes its result and whether its target stage was taken from a Without result that is
-    // not current.
-    void appendValues(Row& row, RowMark& mark, WithoutTargetStage& stages, const std::string& plan,
-                      const std::string& streamName, const ReachEntry& reach, bool fullReport);
+    // The values of one reach of a plan, read through the run's reader; fullReport takes the
+    // periods and events the result holds among the first three and six, instead of requiring
+    // exactly three and six. The row's mark notes its result and whether its target stage was taken
+    // from a Without result that is not current.
+    void appendValues(StudyResultReader& reader, Row& row, RowMark& mark, WithoutTargetStage& stages,
+                      const std::string& plan, const std::string& streamName, const ReachEntry& reach,
+                      bool fullReport);
 };
 
 class ProjectPerformanceFullReport : public ProjectPerformance {

@@ -120,6 +120,13 @@ std::string nameCodeSubject(WspNameCodes::Kind kind, const std::string& name)
     static const char* const words[WspNameCodes::kKindCount] = {"plan ", "year ", "reach "};
     return words[kind] + name;
 }
+// The names of the kind, in the plural: "reaches".
+const char* nameCodePlural(WspNameCodes::Kind kind)
+{
+    static const char* const words[WspNameCodes::kKindCount] = {"plans", "years", "reaches"};
+    return words[kind];
+}
+
 
 // A function wspget built at a key of the run (its note names the key's profile set and reach)
 // that other keys use by its name: whether the run keeps that name, and so those uses, depends on
@@ -961,25 +968,23 @@ std::string nameHeldByOthersAdvice(StepAudience audience, std::string_view study
 
 std::string ownCodeRule(const std::vector<WspNameCodes::Kind>& kinds)
 {
-    static const char* const others[WspNameCodes::kKindCount] = {"plans", "years", "reaches"};
     const bool oneKind = !kinds.empty() && std::all_of(kinds.begin(), kinds.end(),
                                                        [&](WspNameCodes::Kind kind) { return kind == kinds.front(); });
     return std::string(kinds.size() > 1 ? "(each must differ" : "(it must differ") +
            ", in more than letter case, from the codes the file gives the other " +
-           (oneKind ? others[kinds.front()] : "names of its kind") + ")";
+           (oneKind ? nameCodePlural(kinds.front()) : "names of its kind") + ")";
 }
 
 std::string codesAlikeText(WspNameCodes::Kind kind, const std::vector<const WspNameCodes::CodeEntry*>& entries,
                            const std::filesystem::path& file)
 {
-    static const char* const names[WspNameCodes::kKindCount] = {"plans", "years", "reaches"};
     std::vector<std::string> lines;
     for (const WspNameCodes::CodeEntry* entry : entries)
         if (entry) lines.push_back(inQuotes(nameCodeLine(kind, entry->name, entry->code)));
     const bool two = lines.size() <= 2;
-    return listed(lines) + " give the functions of " + (two ? "both " : "these ") + names[kind] + " one name: give " +
-           (two ? "one of them" : "all but one of them") + " another code in " + file.string() + " " +
-           ownCodeRule(std::vector<WspNameCodes::Kind>(two ? 1 : lines.size() - 1, kind));
+    return listed(lines) + " give the functions of " + (two ? "both " : "these ") + nameCodePlural(kind) +
+           " one name: give " + (two ? "one of them" : "all but one of them") + " another code in " + file.string() +
+           " " + ownCodeRule(std::vector<WspNameCodes::Kind>(two ? 1 : lines.size() - 1, kind));
 }
 
 std::string reachesOfOneNameText(const std::vector<std::pair<std::string, std::string>>& reachesAndStreams,

@@ -159,37 +159,36 @@ int EadResultAssignManager::markNotCurrent(int planId, int yearId, int streamId,
         lastStatusCode = kept;
         return rc;
     }
+    if (const int marked = markRecordNotCurrent()) return marked;
+    return markEquivalent(0, 1, planId, reachId);
+}
+
+int EadResultAssignManager::markRecordNotCurrent()
+{
     DbfFileZbDataLookManager& data = *getDataManager();
     FIELD4* validity = data.getFieldHandleByDescription("VALIDITY");
     FIELD4* outOfDate = data.getFieldHandleByDescription("OUT OF DATE");
     if (!validity || !outOfDate) return failWith(kStatusFileError);
-    if (f4long(validity) != 0 || f4long(outOfDate) != 1) {
-        // Both flags go in one write of the record.
-        if (f4assignLong(validity, 0) != 0 || f4assignLong(outOfDate, 1) != 0 || data.flushTable() != 0)
-            return failWith(kStatusFileError);
-    }
-    return markEquivalent(0, 1, planId, reachId);
+    if (f4long(validity) == 0 && f4long(outOfDate) == 1) return 0;
+    // Both flags go in one write of the record.
+    if (f4assignLong(validity, 0) != 0 || f4assignLong(outOfDate, 1) != 0 || data.flushTable() != 0)
+        return failWith(kStatusFileError);
+    return 0;
 }
 
 int EadResultAssignManager::markEveryResultNotCurrent()
 {
-    DbfFileZbDataLookManager& data = *getDataManager();
-    DATA4* table = data.getTable();
+    DATA4* table = getDataManager()->getTable();
     const auto markEquivalents = [this] {
         return mp_equivalents && mp_equivalents->isOpen() ? mp_equivalents->markEveryResultNotCurrent() : 0;
     };
     if (!table) return markEquivalents();
-    FIELD4* validity = data.getFieldHandleByDescription("VALIDITY");
-    FIELD4* outOfDate = data.getFieldHandleByDescription("OUT OF DATE");
-    if (!validity || !outOfDate) return failWith(kStatusFileError);
     // By record number: the table keeps its order.
     const long count = d4recCountDo(table);
     for (long record = 1; record <= count; ++record) {
         if (d4go(table, record) != 0) return failWith(kStatusFileError);
-        if (d4deleted(table) || (f4long(validity) == 0 && f4long(outOfDate) == 1)) continue;
-        // Both flags go in one write of the record.
-        if (f4assignLong(validity, 0) != 0 || f4assignLong(outOfDate, 1) != 0 || data.flushTable() != 0)
-            return failWith(kStatusFileError);
+        if (d4deleted(table)) continue;
+        if (const int marked = markRecordNotCurrent()) return marked;
     }
     return markEquivalents();
 }

@@ -87,6 +87,9 @@ private:
     // Every other plan's equivalent result for the reach marked not valid and out of date: 0, or
     // the code of the first mark that failed.
     [[nodiscard]] int markOtherPlansNotCurrent(int withoutId, int reachId);
+    // The result record the data table stands at marked not valid and out of date, both flags in one
+    // write (none for a record marked so already): 0, or 13 when the mark did not reach its table.
+    [[nodiscard]] int markRecordNotCurrent();
 
     EquivalentResultsStorage* mp_equivalents = nullptr;
 };
