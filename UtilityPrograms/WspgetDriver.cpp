@@ -15,6 +15,7 @@
 #include "TextUtil.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -163,11 +164,14 @@ void ProfileFunctionBuilder::tellNameHeld(Manager& manager, const std::string& k
 {
     const std::vector<LookupKey> users = otherKeysUsingName(manager, name, plan, year, stream, reach);
     if (users.empty()) return;
+    // The advice starts a sentence of its own here.
+    std::string advice =
+        nameHeldByOthersAdvice(StepAudience::Console, m_studyName, kind, users, plan, year, reach, stream);
+    advice.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(advice.front())));
     line("The " + kind + " \"" + name + "\" is not stored at plan " + plan + ", year " + year + ", reach " + reach +
          ": the function of that name is used by " + keysText(users) +
          ", and wspget writes over a function other keys use only where this key uses it as wspget built it from "
-         "this profile set. " +
-         nameHeldByOthersAdvice(StepAudience::Console, m_studyName, kind, users, plan, year, reach, stream) + ".");
+         "this profile set. " + advice + ".");
 }
 
 int ProfileFunctionBuilder::checkNamesApart()

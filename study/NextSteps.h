@@ -48,10 +48,11 @@ std::vector<LookupKey> otherKeysUsingName(AssignedFunctionManager& manager, std:
                                           std::string_view reach);
 // What the user can do where wspget leaves the function of the kind at the plan, year, stream and
 // reach (status 8): the name wspget gives it there is that of a function the other keys use. One
-// sentence without its closing full stop, each way out followed by `afterEach` (", then run wspget
-// again" where it is empty). Where the codes of nameCodes.txt compose that name for such a key too (two
+// clause as it stands within a sentence (a caller that starts a sentence with it capitalizes it),
+// without its closing full stop, each way out followed by `afterEach` (", then run wspget again"
+// where it is empty). Where the codes of nameCodes.txt compose that name for such a key too (two
 // plans or two years with one code), their entries and the line to change (codesAlikeText; for
-// one reach name on two streams, reachesOfOneNameText); for the other keys, "Give ... a function of
+// one reach name on two streams, reachesOfOneNameText); for the other keys, "give ... a function of
 // its own ... then run wspget again; or store ... and leave it out of wspget; or give reach ...
 // another code in its line ... then run wspget again".
 std::string nameHeldByOthersAdvice(StepAudience audience, std::string_view study, std::string_view kind,

@@ -20,7 +20,6 @@
 #include "WspNameCodes.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <type_traits>
@@ -120,13 +119,13 @@ std::string nameCodeSubject(WspNameCodes::Kind kind, const std::string& name)
     static const char* const words[WspNameCodes::kKindCount] = {"plan ", "year ", "reach "};
     return words[kind] + name;
 }
+
 // The names of the kind, in the plural: "reaches".
 const char* nameCodePlural(WspNameCodes::Kind kind)
 {
     static const char* const words[WspNameCodes::kKindCount] = {"plans", "years", "reaches"};
     return words[kind];
 }
-
 
 // A function wspget built at a key of the run (its note names the key's profile set and reach)
 // that other keys use by its name: whether the run keeps that name, and so those uses, depends on
@@ -365,9 +364,8 @@ std::string wspgetLeaves(StepAudience audience, std::string_view study, const Ws
     const LeftFunction& left = run.firstLeft;
     const std::string here = "plan " + left.plan + ", year " + left.year + ", reach " + left.reach;
     const std::string users = keysText(left.others) + (left.others.size() == 1 ? " also uses" : " also use");
-    std::string advice = nameHeldByOthersAdvice(audience, study, left.kind, left.others, left.plan, left.year,
-                                                left.reach, left.stream);
-    if (!advice.empty()) advice.front() = 'g';
+    const std::string advice = nameHeldByOthersAdvice(audience, study, left.kind, left.others, left.plan, left.year,
+                                                      left.reach, left.stream);
     const std::string function = "the " + left.kind + " " + inQuotes(left.name) + " of " + here;
     return "; it leaves " +
            (run.leftCount == 1
@@ -670,10 +668,10 @@ std::string shareAgainText(StepAudience audience, std::string_view study, const 
         const std::string then = runDone        ? std::string()
                                  : next.byTheRun ? std::string(" first")
                                                  : ", then " + wspgetRun("", "first");
-        std::string advice = nameHeldByOthersAdvice(audience, study, share.kind(), next.holders, ownerPlan,
-                                                    ownerYear, trimmedTrailingBlanks(share.builtFor.getReachName()),
-                                                    trimmedTrailingBlanks(share.builtFor.getStreamName()), then);
-        advice.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(advice.front())));
+        const std::string advice =
+            nameHeldByOthersAdvice(audience, study, share.kind(), next.holders, ownerPlan, ownerYear,
+                                   trimmedTrailingBlanks(share.builtFor.getReachName()),
+                                   trimmedTrailingBlanks(share.builtFor.getStreamName()), then);
         return "wspget would build " + inQuotes(next.name) + " for " + owner + " in its place (" + next.cause +
                "), but the function of that name is used by " + keysText(next.holders) +
                ", and wspget writes over no function other keys use: " + advice;
@@ -962,7 +960,6 @@ std::string nameHeldByOthersAdvice(StepAudience audience, std::string_view study
     } else {
         text += then;
     }
-    text.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(text.front())));
     return text;
 }
 

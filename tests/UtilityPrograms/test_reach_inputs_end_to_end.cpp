@@ -1278,6 +1278,20 @@ TEST_F(ReachInputsEndToEnd, ASharedFunctionWspgetDidNotBuildAtTheKeyIsNotWritten
                            "from this profile set. Give plan Levee, year 2055, reach Meadows a function of its own"),
               std::string::npos)
         << printed;
+    // With a code for the Levee plan that differs from the Without plan's only in letter case, the
+    // name is the Levee key's own too: the line that sends the user to wspget names both entries
+    // and the one to change, as wspget's own line does.
+    testsupport::writeFile(m_dir / "nameCodes.txt", "PLAN,Without,W\nPLAN,Levee,w\nYEAR,2055,55\nREACH,Meadows,M\n");
+    ASSERT_EQ(import(profilesText(wrongProfileStages())), 0) << printed;
+    EXPECT_EQ(eadrunOf("Without", "2055"), kStatusRatingCurveErrors) << printed;
+    const std::string alike = "\"PLAN,Without,W\" and \"PLAN,Levee,w\" give the functions of both plans one name: give "
+                              "one of them another code in " +
+                              (m_dir / "nameCodes.txt").string() +
+                              " (it must differ, in more than letter case, from the codes the file gives the other "
+                              "plans), then run wspget again";
+    EXPECT_NE(printed.find("from this profile set: " + alike + "), then run "), std::string::npos) << printed;
+    EXPECT_EQ(wspgetOf("Without", "2055"), kStatusDuplicateName) << printed;
+    EXPECT_NE(printed.find("from this profile set. " + alike + "."), std::string::npos) << printed;
     withStudy([&](Study& study) {
         FrequencyFunction function;
         ASSERT_EQ(readFrequencyAt(study, function, "Levee"), 0);
