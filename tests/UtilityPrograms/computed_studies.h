@@ -37,6 +37,14 @@ inline std::vector<std::string> fieldsOf(const std::string& line)
     }
 }
 
+// The fields joined into one line at tabs: fieldsOf's line again.
+inline std::string tabJoined(const std::vector<std::string>& fields)
+{
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) line += (i ? "\t" : "") + fields[i];
+    return line;
+}
+
 // The keyword text with the line of the structure of that name changed: its field `field` (0 its
 // name) set to the value, or the line taken out where there is no value. Empty when the text has no
 // such line or field.
@@ -50,9 +58,7 @@ inline std::string withStructureField(const std::string& text, const std::string
     std::vector<std::string> fields = fieldsOf(text.substr(begin, end - begin));
     if (field >= static_cast<int>(fields.size())) return {};
     fields[static_cast<std::size_t>(field)] = *value;
-    std::string line;
-    for (const std::string& f : fields) line += (line.empty() ? "" : "\t") + f;
-    return text.substr(0, begin) + line + text.substr(end);
+    return text.substr(0, begin) + tabJoined(fields) + text.substr(end);
 }
 
 // The line of the structure of that name under the structures' key record: a file that imports that

@@ -62,13 +62,6 @@ std::vector<std::string> demoLinesBeginning(const std::string& text, const std::
     return lines;
 }
 
-std::string joined(const std::vector<std::string>& fields)
-{
-    std::string line;
-    for (std::size_t i = 0; i < fields.size(); ++i) line += (i ? "\t" : "") + fields[i];
-    return line;
-}
-
 // The occupancy type FARM1 of the category Farm: the demo's RES1 (its depth-damage rows and its
 // "Struct" row) under that name.
 std::string farmType()
@@ -83,7 +76,7 @@ std::string farmType()
             fields[2] = "Farm";
             first = false;
         }
-        text += joined(fields) + "\n";
+        text += tabJoined(fields) + "\n";
     }
     return text;
 }
@@ -104,7 +97,7 @@ std::string farmStructure()
     fields[6] = "3000";
     fields[7] = "Left";
     fields[9] = "500";
-    return heading.front() + "\n" + joined(fields) + "\n";
+    return heading.front() + "\n" + tabJoined(fields) + "\n";
 }
 
 std::string farmRecords() { return std::string(kFarmCategory) + "\n" + farmType() + "\n" + farmStructure(); }
