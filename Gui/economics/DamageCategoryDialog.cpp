@@ -10,7 +10,6 @@
 #include "Study.h"
 #include "StudyParameters.h"
 #include "UnsetValue.h"
-#include "xbase.h"
 
 DamageCategoryDialog::DamageCategoryDialog() = default;
 
@@ -63,8 +62,8 @@ int DamageCategoryDialog::AppendObject()
     DamageCategoryList* list = categories();
     if (!list) return 13;
     Study& study = *getStudy();
-    const auto holdsRecords = [](const DbfFileManager* table) {
-        return table && table->isOpen() && d4recCountDo(table->getTable()) > 0;
+    const auto holdsRecords = [](DbfFileZbDataManager* table) {
+        return table && table->isOpen() && table->getRecordCount() > 0;
     };
     m_resultsHeld = (study.mp_theEadResultsAssignedManager &&
                      holdsRecords(study.mp_theEadResultsAssignedManager->getDataManager())) ||

@@ -3,25 +3,17 @@
 #include "DamageCategoryList.h"
 #include "EADResult.h"
 #include "EquivalentResults.h"
-#include "RecordNavigatorDataManager.h"
+#include "ListTables.h"
 #include "Study.h"
-#include "TextUtil.h"
 
 #include <algorithm>
 
 ResultCurrency::ResultCurrency(Study* study)
 {
     DamageCategoryList* categories = study ? study->mp_damageCategoryList.get() : nullptr;
-    if (!categories || !categories->isOpen() || !categories->getNavigator()) return;
-    RecordNavigatorDataManager* navigator = categories->getNavigator();
-    const int count = navigator->getListCount();
-    const auto& entries = navigator->getEntries();
-    for (int i = 0; i < count && i < static_cast<int>(entries.size()); ++i) {
-        const ZbObjectDataIndexed& entry = entries[static_cast<std::size_t>(i)];
-        // The blank new record of the list windows is no category of the study, as the reports'
-        // columns take them.
-        if (entry.getId() > 0 && !trimmedBlanks(entry.getName()).empty()) m_categoryIds.push_back(entry.getId());
-    }
+    // The blank new record of the list windows is no category of the study, as the reports'
+    // columns take them.
+    if (categories && categories->isOpen()) m_categoryIds = listedIds(categories, true);
 }
 
 bool ResultCurrency::isCurrent(EADResult& result) const

@@ -31,7 +31,7 @@ StandardTags::StandardTags(const char* idField, const char* nameField, const cha
     };
 }
 
-std::vector<int> listedIds(DbfFileZbDataManager* list)
+std::vector<int> listedIds(DbfFileZbDataManager* list, bool namedOnly)
 {
     std::vector<int> ids;
     if (!list || !list->getNavigator()) return ids;
@@ -39,8 +39,9 @@ std::vector<int> listedIds(DbfFileZbDataManager* list)
     const int count = navigator->getListCount();
     const auto& entries = navigator->getEntries();
     for (int i = 0; i < count && i < static_cast<int>(entries.size()); ++i) {
-        const int id = entries[static_cast<std::size_t>(i)].getId();
-        if (id > 0) ids.push_back(id);
+        const ZbObjectDataIndexed& entry = entries[static_cast<std::size_t>(i)];
+        if (entry.getId() > 0 && (!namedOnly || !trimmedBlanks(entry.getName()).empty()))
+            ids.push_back(entry.getId());
     }
     return ids;
 }

@@ -25,8 +25,9 @@ private:
     std::vector<DbfTagDefinition> m_tags;
 };
 
-// The ids of the list's entries in its current order (ids above 0 only).
-std::vector<int> listedIds(DbfFileZbDataManager* list);
+// The ids of the list's entries in its current order (ids above 0 only; with `namedOnly`, only
+// those of entries that bear a name).
+std::vector<int> listedIds(DbfFileZbDataManager* list, bool namedOnly = false);
 
 class ZbObjectData;
 

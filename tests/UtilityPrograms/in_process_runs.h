@@ -36,6 +36,19 @@ inline fs::path demoFile()
            "demo-study.txt";
 }
 
+// The lines of a text that begin with the text given, each without its line end (the demo's lines
+// end in a carriage return too).
+inline std::vector<std::string> linesStarting(const std::string& text, const std::string& start)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind(start, 0) == 0) lines.push_back(line);
+    }
+    return lines;
+}
+
 // One driver on its arguments (the program name first); what it printed goes into printed when
 // given.
 inline int runDriver(int (*driver)(int, const char* const*, std::ostream&), const std::vector<std::string>& arguments,

@@ -48,27 +48,13 @@ using Reports = std::map<std::string, std::string>;
 
 const char* const kFarmCategory = "Cat_Name\tCat_Description\tCost_Factor\nFarm\tFarm buildings\t1\n";
 
-// The lines of the demo that begin with the text, each without its line end.
-std::vector<std::string> demoLinesBeginning(const std::string& text, const std::string& head)
-{
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        std::string line = text.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.rfind(head, 0) == 0) lines.push_back(line);
-        at = end + 1;
-    }
-    return lines;
-}
-
 // The occupancy type FARM1 of the category Farm: the demo's RES1 (its depth-damage rows and its
 // "Struct" row) under that name.
 std::string farmType()
 {
     std::string text = "Occ_Name\tOcc_Description\tCat_Name\tParameter\tStart_Data\t\n";
     bool first = true;
-    for (const std::string& line : demoLinesBeginning(testsupport::readAll(demoFile()), "RES1\t")) {
+    for (const std::string& line : linesStarting(testsupport::readAll(demoFile()), "RES1\t")) {
         std::vector<std::string> fields = fieldsOf(line);
         fields[0] = "FARM1";
         if (first) {
@@ -86,8 +72,8 @@ std::string farmType()
 std::string farmStructure()
 {
     const std::string demo = testsupport::readAll(demoFile());
-    const std::vector<std::string> heading = demoLinesBeginning(demo, "Struc_Name\t");
-    const std::vector<std::string> b001 = demoLinesBeginning(demo, "B001\t");
+    const std::vector<std::string> heading = linesStarting(demo, "Struc_Name\t");
+    const std::vector<std::string> b001 = linesStarting(demo, "B001\t");
     if (heading.size() != 1 || b001.size() != 1) return {};
     std::vector<std::string> fields = fieldsOf(b001.front());
     fields[0] = "F001";

@@ -39,6 +39,7 @@ namespace {
 namespace fs = std::filesystem;
 using analysis_study::ProgramRun;
 using console_test::demoFile;
+using console_test::linesStarting;
 using analysis_study::runProgramCaught;
 using testsupport::readAll;
 
@@ -239,16 +240,6 @@ std::uint32_t u32At(const std::string& bytes, std::size_t at)
 void writeBytes(const fs::path& file, const std::string& bytes)
 {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// The lines of a text that begin with the text given.
-std::vector<std::string> linesStarting(const std::string& text, const std::string& start)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(start, 0) == 0) lines.push_back(line);
-    return lines;
 }
 
 TEST_F(DemoStudyRuns, DamagedFilesFailTheProgramsOrAreSetRightByTheCheck)
