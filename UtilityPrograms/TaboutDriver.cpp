@@ -887,11 +887,13 @@ int ResultReportWriter::writeEadByCatsAndReaches(const std::string& planName, co
             if (readEad(result, plan.name, year, group.stream.name, reach.name) != 0) {
                 line += "\t\tFailure to get results!\n";
                 row.values.assign(m_categories.size() + 1, kMissing);
+                m_row.noteMissing();
             } else {
                 uncertainty = result.getUseUncertainty();
                 if (result.validate() != 0) {
                     line += "\t\tResults are not valid!\n";
                     row.values.assign(m_categories.size() + 1, kMissing);
+                    m_row.noteMissing();
                 } else {
                     row.values = eadByCategories(result, m_categories);
                     for (std::size_t j = 0; j < sums.size(); ++j) addKeepingMissing(sums[j], row.values[j]);
@@ -901,7 +903,9 @@ int ResultReportWriter::writeEadByCatsAndReaches(const std::string& planName, co
             row.label = markRow(row.label, false, &stream);
             rows.push_back(std::move(row));
         }
-        // A total over a reach whose results are out of date is out of date with it.
+        // A total over a reach whose results are out of date is out of date with it; one that leaves
+        // out a reach without results is no total of the stream.
+        if (stream.missing()) sums.assign(sums.size(), kMissing);
         rows.push_back({markRow("\tTotal for Stream: " + group.stream.name + "\t\t", stream.marked()), sums});
     }
     if (const int rc = openReport("EadByCats&Reaches", plan.name, year)) return rc;
@@ -1022,12 +1026,15 @@ int ResultReportWriter::writeEquivDamageByCatsAndReaches(const std::string& plan
             if (readPlanEquivalent(result, plan, reach, "\t") == 0) {
                 values = equivalentByCategories(result, m_categories);
                 for (std::size_t j = 0; j < values.size(); ++j) addKeepingMissing(sums[j], values[j]);
+            } else {
+                m_row.noteMissing();
             }
             std::string line = markRow(reachLabel(firstOfStream, group.stream, reach), false, &stream);
             firstOfStream = false;
             for (double value : values) line += tabValue(value, 0.01);
             writeLine(line);
         }
+        if (stream.missing()) sums.assign(sums.size(), kMissing);
         std::string total = markRow("\tTotal for stream: " + group.stream.name + "\t\t", stream.marked());
         for (double value : sums) total += tabValue(value, 0.01);
         writeLine(total);

@@ -52,12 +52,15 @@ void CategoryColumnReport::addStreamRows(StudyResultReader& reader, std::size_t 
             RowMark mark(reader.currency());
             if (read(group.stream, reach, values, mark))
                 for (std::size_t j = 0; j < columns; ++j) addKeepingMissing(sums[j], values[j]);
+            else
+                mark.noteMissing();
             appendValues(row, values);
             const int index = addRow(std::move(row));
             if (mark.marked()) markChangedRow(index);
             streamMark.noteRow(mark);
         }
-        // Reaches without a result add nothing to the stream's total row.
+        // A sum that leaves out a reach without a result is no total of the stream.
+        if (streamMark.missing()) sums.assign(columns, kMissing);
         Row total{firstRow ? group.stream.name : std::string(), "Total for stream: " + group.stream.name,
                   std::string(), std::string()};
         appendValues(total, sums);

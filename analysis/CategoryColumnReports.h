@@ -9,7 +9,8 @@
 // reads "*****", and so does every total that includes one; a present result that holds no value
 // for a category reads "*****" there. A row behind which a result is not current (RowMark: also one
 // that holds no value for a category of the study) reads '+' in front of its first label; a stream's
-// total row reads '+' in front of its first item while a reach row it sums is marked.
+// total row reads '+' in front of its first item while a reach row it sums is marked, and "*****" in
+// every value column while a reach of the stream has no result.
 //
 // Items of a row: by reach -2 stream name, -1 stream description ("Total for stream: <name>"
 // on the stream's total row), 0 reach name, 1 reach description; by plan 0 plan name, 1 plan
@@ -42,7 +43,7 @@ protected:
     using ReadValues = std::function<bool(const ListEntry& owner, const ReachEntry& reach, std::vector<double>& values,
                                           RowMark& mark)>;
     // A row per reach of each stream (owner: the stream), then the stream's total row, marked while
-    // a reach row it sums is.
+    // a reach row it sums is and without a figure while a reach has no result.
     void addStreamRows(StudyResultReader& reader, std::size_t columns, const ReadValues& read);
     // A row per plan with its values summed over the reaches; every value missing when a reach
     // has no result.

@@ -41,6 +41,21 @@ std::function<QString(int, const char*)> numbersAfterFirst(const char* format)
     };
 }
 
+// An item as the window shows it, its number in the log's own format: the row's '+' kept, and a
+// missing value written as the window shows it, never as a number.
+void writeShownNumber(ResultsLogWriter& log, const char* item)
+{
+    std::string_view text(item ? item : "");
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    if (!text.empty() && text.front() == '+') log.write("+");
+    while (!text.empty() && (text.front() == '+' || text.front() == ' ')) text.remove_prefix(1);
+    if (text.empty()) return;
+    if (text.front() == '*')
+        log.write(QueryObject::kMissingText);
+    else
+        log << reportItemNumber(item);
+}
+
 } // namespace
 
 double reportItemNumber(const char* item)
@@ -112,7 +127,7 @@ void ExpectReachReportWindow::FillReachTable(std::unique_ptr<QueryObject> report
                 log->write(text.toStdString());
                 log->write("\t");
             } else if (rule.log == FillRule::Log::Numbers) {
-                *log << reportItemNumber(item);
+                writeShownNumber(*log, item);
                 log->write("\t");
             }
         }

@@ -29,6 +29,8 @@ public:
         bool firstRowPassed = false;   // the report's first row is not shown
         bool columnsOneTwoDropped = false;
         bool rowFilter = true;
+        // What the results log receives of each shown item: nothing, its text as shown, or the
+        // item as shown with its number in the log's own format (its '+' and "*****" kept).
         enum class Log { None, Items, Numbers } log = Log::None;
         // The text of a shown item by its report column.
         std::function<QString(int column, const char* item)> cell;

@@ -411,6 +411,9 @@ void ExpectReport13::WriteHistograms(const std::string& planName, const std::str
     for (const Stream& stream : streams) {
         const std::string streamName = trimmedTrailingBlanks(stream.getName());
         for (const DamageReach& reach : reaches) {
+            // The stream's own reaches: a reach of the same name on another stream has its own block
+            // under its own stream.
+            if (reach.getStreamId() != stream.getId()) continue;
             const std::string reachName = trimmedTrailingBlanks(reach.getName());
             EADResult result;
             if (study->mp_theEadResultsAssignedManager->getResultByNames(result, planName, year, streamName, reachName,

@@ -14,4 +14,14 @@ bool RowMark::noteOutOfDate(bool outOfDate)
     return outOfDate;
 }
 
-bool RowMark::take() { return std::exchange(m_marked, false); }
+void RowMark::noteRow(const RowMark& row)
+{
+    noteOutOfDate(row.marked());
+    m_missing = m_missing || row.missing();
+}
+
+bool RowMark::take()
+{
+    m_missing = false;
+    return std::exchange(m_marked, false);
+}

@@ -6,6 +6,9 @@
 // that computes it again, and the lines followed as printed lead to the study computed again. The
 // programs run in this process.
 
+#include "DamageReach.h"
+#include "DamageReachList.h"
+#include "EadResultAssignManager.h"
 #include "QueryObject.h"
 #include "ResultReportFactories.h"
 #include "StatusCodes.h"
@@ -356,3 +359,282 @@ TEST_F(RowMarks, AResultThatHoldsNoValueForACategoryIsShownOutOfDateAndTheLinesC
 
     expectShownCurrentRightAndLinesLeadThere();
 }
+
+namespace {
+
+// ---- A stream's total over a reach without a result ----------------------------------------------
+
+// The blocks of the demo text of a key record (its line and the lines under it, up to an empty line
+// or the key record's next line) whose first record holds `value` under `heading`, each edited.
+std::string demoBlocks(const std::string& keyword, const std::string& heading, const std::string& value,
+                       const std::function<std::string(std::string)>& edit = [](std::string block) { return block; })
+{
+    std::vector<std::string> lines;
+    const std::string text = testsupport::readAll(demoFile());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        at = end + 1;
+    }
+    std::string blocks;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        const std::vector<std::string> headings = fieldsOf(lines[i]);
+        if (headings.front() != keyword) continue;
+        const auto column = std::find(headings.begin(), headings.end(), heading) - headings.begin();
+        const std::vector<std::string> record = fieldsOf(lines[i + 1]);
+        if (column >= static_cast<std::ptrdiff_t>(record.size()) || record[static_cast<std::size_t>(column)] != value)
+            continue;
+        std::string block = lines[i] + "\n";
+        for (std::size_t k = i + 1; k < lines.size() && !lines[k].empty() && fieldsOf(lines[k]).front() != keyword; ++k)
+            block += lines[k] + "\n";
+        blocks += edit(block) + "\n";
+    }
+    return blocks;
+}
+
+std::string everyReplaced(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+const char* const kReachRecord = "Rch_Name\tRch_Desc\tStream_Nme\tBeg_Sta\tEnd_Sta\tBank\tIndex_Sta\n";
+
+// A row of a report by categories and reaches: a reach's ("reach STREAM REACH") or a stream's total
+// ("total STREAM"), its mark and its value cells.
+struct ReachReportRow {
+    std::string key;
+    bool marked = false;
+    std::vector<std::string> values;
+};
+
+bool isMissing(const std::string& cell) { return cell.find("***") != std::string::npos; }
+
+// The rows as ShownRow cells (stream, stream description, reach, reach description, values).
+std::vector<ReachReportRow> reachReportRows(const std::vector<ShownRow>& shown)
+{
+    std::vector<ReachReportRow> rows;
+    std::string stream;
+    for (const ShownRow& row : shown) {
+        if (row.cells.size() < 5) continue;
+        const std::string& description = row.cells[1];
+        ReachReportRow read{{}, row.marked, std::vector<std::string>(row.cells.begin() + 4, row.cells.end())};
+        if (description.rfind("Total for ", 0) == 0) {
+            read.key = "total " + description.substr(description.find(": ") + 2);
+        } else {
+            if (!row.cells[0].empty()) stream = row.cells[0];
+            read.key = "reach " + stream + " " + row.cells[2];
+        }
+        rows.push_back(std::move(read));
+    }
+    return rows;
+}
+
+// tabout's rows of the report file: those after its heading line "Stream\t...", up to an empty line.
+std::vector<ReachReportRow> fileRows(const std::string& text)
+{
+    std::vector<ShownRow> lines = shownLines(text);
+    const auto heading = std::find_if(lines.begin(), lines.end(),
+                                      [](const ShownRow& line) { return line.cells.front() == "Stream"; });
+    std::vector<ShownRow> rows;
+    if (heading != lines.end())
+        for (auto line = heading + 1; line != lines.end() && (line->cells.size() > 1 || !line->cells.front().empty());
+             ++line)
+            rows.push_back(*line);
+    return reachReportRows(rows);
+}
+
+// One report by categories and reaches of a plan (and year): tabout's file and the report object.
+struct ReachReport {
+    std::string name;
+    std::string file;
+    int number;
+    std::vector<std::string> args;
+    bool equivalent;
+};
+
+std::vector<ReachReport> reachReports(const std::vector<std::string>& plans)
+{
+    std::vector<ReachReport> all;
+    for (const std::string& plan : plans) {
+        for (const std::string& year : kYearNames)
+            all.push_back({"EADByCategoriesAndReaches " + plan + " " + year,
+                           "Zeb_Results_EadByCats&Reaches_" + plan + "_" + year + ".txt", 5, {plan, year}, false});
+        all.push_back({"EquivByCategoriesAndReaches " + plan, "Zeb_Results_EquivDamageByCats&Reaches_" + plan + ".txt", 15,
+                       {plan}, true});
+    }
+    return all;
+}
+
+// Each report's rows as tabout writes them (a tabout of every plan and year) and as the windows show
+// them, by report name; the second of each pair the report object's.
+using ReachReportsShown = std::map<std::string, std::pair<std::vector<ReachReportRow>, std::vector<ReachReportRow>>>;
+
+}  // namespace
+
+class StreamTotals : public RowMarks {
+public:
+    ReachReportsShown shownReports(const std::vector<std::string>& plans)
+    {
+        for (const std::string& plan : plans)
+            for (const std::string& year : kYearNames) static_cast<void>(program({"tabout", m_study, plan, year}));
+        const Files files = resultReports(m_study);
+        ReachReportsShown shown;
+        withOpenStudy(m_study, [&](Study&) {
+            for (const ReachReport& report : reachReports(plans)) {
+                const auto file = files.find(report.file);
+                EXPECT_NE(file, files.end()) << report.file;
+                std::unique_ptr<QueryObject> object = report.equivalent
+                                                          ? createEquivalentResultsReport(report.number, report.args)
+                                                          : QueryObject::createReport(report.number, report.args);
+                ASSERT_NE(object, nullptr) << report.name;
+                shown[report.name] = {file == files.end() ? std::vector<ReachReportRow>{} : fileRows(file->second),
+                                      reachReportRows(shownRows(readReport(*object)))};
+            }
+        });
+        return shown;
+    }
+};
+
+// After each store on the computed demo that leaves a reach of the stream without a result for a plan
+// and year, the reports by categories and reaches (tabout's files and the report objects the windows
+// show and log alike) show no figure in the stream's total row while a reach it sums has no result;
+// no figure either shows unmarked reads otherwise than the study computed again from scratch; the
+// window's rows and tabout's are marked alike; and the reports of the plans and years the store left
+// whole keep their totals to the digit.
+TEST_F(StreamTotals, AStreamsTotalShowsNoFigureWhileAReachItSumsHasNoResult)
+{
+    const auto upperBlocks = [](const std::function<std::string(std::string)>& edit) {
+        return demoBlocks("Freq_Name", "Reach", "Upper", edit) + demoBlocks("Rate_Name", "Reach", "Upper", edit);
+    };
+    const auto same = [](std::string block) { return block; };
+    struct Store {
+        const char* name;
+        std::function<void(StreamTotals&)> make;
+        std::vector<std::string> plans;
+        // The files the store leaves as they were.
+        std::vector<std::string> unchanged;
+    };
+    const Store stores[] = {
+        {"Upper deleted as its editor deletes it, then stored back with its functions by econload",
+         [&](StreamTotals& test) {
+             withOpenStudy(test.m_study, [](Study& study) {
+                 DamageReach reach;
+                 ASSERT_EQ(study.mp_damageReachList->readByName("Upper", reach), 0);
+                 ASSERT_EQ(study.mp_damageReachList->deleteCurrent(), 0);
+             });
+             const std::string records = std::string(kReachRecord) +
+                                         "Upper\tFarmsteads above the mill\tBear Creek\t10000\t15000\tBoth\t12500\n\n" +
+                                         upperBlocks(same);
+             ASSERT_EQ(test.import(records), 0) << test.printed;
+         },
+         {"Without", "Levee"},
+         {}},
+        {"a plan Alt added with the Without plan's functions at every key and nothing computed",
+         [&](StreamTotals& test) {
+             const auto alt = [](std::string block) {
+                 return everyReplaced(block, "\tLevee\t", "\tAlt\t");
+             };
+             std::string records = "Plan_Name\tPlan_Desc\nAlt\tAnother plan\n\n";
+             for (const char* keyword : {"WSP_Name", "Freq_Name", "Rate_Name"})
+                 records += demoBlocks(keyword, "Plan", "Levee", alt);
+             ASSERT_NE(records.find("\tAlt\t"), std::string::npos);
+             ASSERT_EQ(test.import(records), 0) << test.printed;
+         },
+         {"Without", "Levee", "Alt"},
+         {"Zeb_Results_EadByCats&Reaches_Without_2025.txt", "Zeb_Results_EadByCats&Reaches_Without_2075.txt",
+          "Zeb_Results_EadByCats&Reaches_Levee_2025.txt", "Zeb_Results_EadByCats&Reaches_Levee_2075.txt",
+          "Zeb_Results_EquivDamageByCats&Reaches_Without.txt", "Zeb_Results_EquivDamageByCats&Reaches_Levee.txt"}},
+        {"a reach Top added at the upper end of the stream with Upper's functions",
+         [&](StreamTotals& test) {
+             const std::string records =
+                 std::string(kReachRecord) + "Upper\tFarmsteads above the mill\tBear Creek\t10000\t14000\tBoth\t12500\n" +
+                 "Top\tAbove the farmsteads\tBear Creek\t14000\t15000\tBoth\t14500\n\n" +
+                 upperBlocks([](std::string block) { return everyReplaced(block, "Upper", "Top"); });
+             ASSERT_EQ(test.import(records), 0) << test.printed;
+         },
+         {"Without", "Levee"},
+         {}},
+        {"the Levee plan's result of 2025 at Lower removed",
+         [](StreamTotals& test) {
+             withOpenStudy(test.m_study, [](Study& study) {
+                 EadResultAssignManager& results = *study.mp_theEadResultsAssignedManager;
+                 int lookupRecord = -1, dataRecord = -1;
+                 ASSERT_EQ(results.locateByNames("Levee", "2025", "Bear Creek", "Lower", "", lookupRecord, dataRecord), 0);
+                 ASSERT_EQ(results.unassignCurrent(), 0);
+                 ASSERT_EQ(results.pack(), 0);
+             });
+         },
+         {"Without", "Levee"},
+         {"Zeb_Results_EadByCats&Reaches_Without_2025.txt", "Zeb_Results_EadByCats&Reaches_Without_2075.txt",
+          "Zeb_Results_EadByCats&Reaches_Levee_2075.txt"}},
+    };
+    for (const Store& store : stores) {
+        SCOPED_TRACE(store.name);
+        log.clear();
+        computedStudy(testsupport::readAll(demoFile()));
+        if (HasFatalFailure()) return;
+        shownReports(kPlanNames);
+        const Files before = resultReports(m_study);
+        store.make(*this);
+        if (HasFatalFailure()) return;
+
+        const ReachReportsShown shown = shownReports(store.plans);
+        const Files after = resultReports(m_study);
+        ReachReportsShown right;
+        withCopyComputedAgain([&] { right = shownReports(store.plans); });
+        if (HasFatalFailure()) return;
+
+        int totalsWithoutFigure = 0;
+        for (const auto& [name, pair] : shown) {
+            SCOPED_TRACE(name);
+            const auto& [file, object] = pair;
+            for (const std::vector<ReachReportRow>* rows : {&file, &object}) {
+                SCOPED_TRACE(rows == &file ? "tabout's file" : "the report object");
+                ASSERT_FALSE(rows->empty());
+                // A stream's reach without a result: its total row shows no figure.
+                bool reachMissing = false;
+                for (const ReachReportRow& row : *rows) {
+                    const bool noFigure = std::all_of(row.values.begin(), row.values.end(), isMissing);
+                    if (row.key.rfind("reach ", 0) == 0) {
+                        reachMissing = reachMissing || noFigure;
+                        continue;
+                    }
+                    EXPECT_EQ(noFigure, reachMissing) << row.key;
+                    totalsWithoutFigure += noFigure ? 1 : 0;
+                    reachMissing = false;
+                }
+                // No figure shown unmarked differs from the study computed again.
+                const auto& rightRows = rows == &file ? right[name].first : right[name].second;
+                for (const ReachReportRow& row : *rows) {
+                    if (row.marked) continue;
+                    const auto other = std::find_if(rightRows.begin(), rightRows.end(),
+                                                    [&](const ReachReportRow& r) { return r.key == row.key; });
+                    ASSERT_NE(other, rightRows.end()) << row.key;
+                    ASSERT_EQ(other->values.size(), row.values.size()) << row.key;
+                    for (std::size_t j = 0; j < row.values.size(); ++j) {
+                        if (isMissing(row.values[j])) continue;
+                        EXPECT_EQ(row.values[j], other->values[j]) << row.key << " is shown current";
+                    }
+                }
+            }
+            // The window marks the rows tabout marks (each in its own order of the reaches).
+            const auto marked = [](const std::vector<ReachReportRow>& rows) {
+                std::map<std::string, bool> marks;
+                for (const ReachReportRow& row : rows) marks[row.key] = row.marked;
+                return marks;
+            };
+            EXPECT_EQ(marked(file), marked(object));
+            EXPECT_EQ(marked(file).size(), file.size());
+        }
+        EXPECT_GT(totalsWithoutFigure, 0);
+        for (const std::string& name : store.unchanged) {
+            ASSERT_TRUE(before.count(name) && after.count(name)) << name;
+            EXPECT_EQ(after.at(name), before.at(name)) << name;
+        }
+    }
+}
+

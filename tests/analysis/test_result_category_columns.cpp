@@ -65,9 +65,12 @@ TEST_F(CategoryColumnReportTest, ValuesArePlacedByCategoryIdAndAbsentCategoriesA
     EXPECT_EQ(rows[2][4], "      300.00");
     EXPECT_EQ(rows[2][5], "*****");
     EXPECT_EQ(rows[2][6], "      310.00");
-    // A reach without a result: every value missing; its stream's total adds nothing for it.
+    // A reach without a result: every value missing, and its stream's total is no figure; a reach
+    // without a result marks nothing.
+    EXPECT_EQ(rows[3][2], "Gamma");
     EXPECT_EQ(rows[3][4], "*****");
     EXPECT_EQ(rows[3][6], "*****");
+    EXPECT_EQ(rows[4], (std::vector<std::string>{"", "Total for stream: River", "", "", "*****", "*****", "*****"}));
 }
 
 TEST_F(CategoryColumnReportTest, ByPlansSumsEveryReachOrMarksThePlanMissing)

@@ -104,7 +104,7 @@ TEST_F(ReachReportsTest, TheRowRuleLeavesSmallProbabilitiesEmptyPassesTheFirstRo
         ResultsLogWriter log;
         window->FillReachTable(std::make_unique<FixedReport>(std::vector<std::vector<std::string>>{
                                    {" 0.99900", "96.0", "100", "0.00", "0.00"},
-                                   {"+  0.50000", "98.5", "2200", "4.25", "9.50"},
+                                   {"+  0.50000", "98.5", "2200", "*****", "9.50"},
                                    {" 0.00005", "105.0", "30000", "61.00", "70.00"},
                                    {" 0.00010", "104.0", "28000", "60.00", "69.00"},
                                }),
@@ -112,10 +112,12 @@ TEST_F(ReachReportsTest, TheRowRuleLeavesSmallProbabilitiesEmptyPassesTheFirstRo
     }
     Table& table = *window->GetTable();
     ASSERT_EQ(table.GetRowCount(), 3);
-    EXPECT_EQ(row(table, 0).mid(0, 3), QStringList({"+  0.50000", "4.25", "9.50"}));
+    EXPECT_EQ(row(table, 0).mid(0, 3), QStringList({"+  0.50000", "*****", "9.50"}));
     EXPECT_EQ(row(table, 1).join(""), "");
     EXPECT_EQ(row(table, 2).mid(0, 3), QStringList({" 0.00010", "60.00", "69.00"}));
-    EXPECT_EQ(logLinesSince(mark), QStringList({"0.5\t4.25\t9.5\t", "", "0.0001\t60\t69\t", ""}));
+    // The log writes each item as shown, in its own number format: the row's '+' and the missing
+    // value stay, none of them becomes a figure.
+    EXPECT_EQ(logLinesSince(mark), QStringList({"+0.5\t*****\t9.5\t", "", "0.0001\t60\t69\t", ""}));
 
     // Without a report object: one beep, an empty table.
     window->FillReachTable(nullptr, rule, nullptr);
@@ -217,6 +219,47 @@ TEST_F(ReachReportsTest, DamageTablesPassOverTheFirstRowAndAgreeWithTabout)
     EXPECT_EQ(logLinesSince(reducedMark)[9], "Exceedance Probability\tWithout Project Total Mean Damage\t"
                                              "With Project Total Mean Damage\tMean Damage Reduced");
     EXPECT_EQ(kit::beepCount(), 0);
+}
+
+// A damage category stored after the computation: the results hold no value for it, so the window
+// marks every row and shows the category's column missing. The results log's block writes each row
+// as the window shows it, the numbers in the log's own format: the same marks and the same gaps, and
+// no missing value written as a figure.
+TEST_F(ReachReportsTest, TheDamageTableOfAResultThatLacksACategoryIsLoggedAsTheWindowShowsIt)
+{
+    const fs::path study = copyDemo(DemoStudies::Computed);
+    importInto(study, "Cat_Name\tCat_Description\tCost_Factor\nFarm\tFarm buildings\t1\n");
+    openStudy(study);
+    const std::size_t mark = resultsLog().size();
+    auto* damage = openReport("ExpectReport15", kLower);
+    ASSERT_NE(damage, nullptr);
+    Table& table = *damage->GetTable();
+    ASSERT_EQ(titles(table), (std::vector<QString>{"Exceedance\nProbability", "Commercial", "Farm", "Public",
+                                                   "Residential", "Total"}));
+    ASSERT_GT(table.GetRowCount(), 5);
+    const QStringList lines = logLinesSince(mark);
+    ASSERT_EQ(lines[9], "Probability\tCommercial\tFarm\tPublic\tResidential\tTotal");
+    ASSERT_GT(lines.size(), 10 + table.GetRowCount());
+    for (int r = 0; r < table.GetRowCount(); ++r) {
+        SCOPED_TRACE(r);
+        const QStringList shown = row(table, r);
+        EXPECT_TRUE(shown[0].startsWith('+'));
+        EXPECT_EQ(shown[2], "*****");
+        const QStringList logged = lines[10 + r].split('\t');
+        ASSERT_EQ(logged.size(), shown.size() + 1);  // each item followed by a tab
+        EXPECT_EQ(logged.back(), "");
+        for (int c = 0; c < shown.size(); ++c) {
+            const QString cell = shown[c].trimmed();
+            EXPECT_EQ(logged[c].startsWith('+'), cell.startsWith('+')) << c;
+            if (cell.contains('*')) {
+                EXPECT_EQ(logged[c], cell) << c;
+                continue;
+            }
+            EXPECT_NEAR(logged[c].mid(logged[c].startsWith('+') ? 1 : 0).toDouble(),
+                        reportItemNumber(shown[c].toStdString().c_str()), 1e-4 + 1e-5 * std::fabs(cell.toDouble()))
+                << c << " " << logged[c].toStdString();
+        }
+    }
 }
 
 TEST_F(ReachReportsTest, TheMonteCarloSummaryAndTheDistributionOfAResultWithUncertainty)

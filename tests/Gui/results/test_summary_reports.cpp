@@ -238,4 +238,33 @@ TEST_F(SummaryReportsTest, AHistogramBlockIsMarkedWhileAResultItStandsOnIsOutOfD
     }
 }
 
+// A reach of the name Lower on a second stream: each stream's histogram blocks in the results log are
+// those of its own reaches, each read by the reach itself, so Bear Creek's Lower gives one block of
+// each kind under Bear Creek with its own description, and the other stream's Lower, which has no
+// result, gives none.
+TEST_F(SummaryReportsTest, TheHistogramBlocksOfAStreamAreThoseOfItsOwnReaches)
+{
+    const fs::path study = copyDemo(DemoStudies::Uncertain);
+    importInto(study, "Rch_Name\tRch_Desc\tStream_Nme\tBeg_Sta\tEnd_Sta\tBank\tIndex_Sta\n"
+                      "Lower\tother stream\tOtter Brook\t0\t5000\tBoth\t2500\n");
+    openStudy(study);
+    const std::size_t mark = resultsLog().size();
+    auto* reduced = openReport<ExpectReport13>("ExpectReport13", {"Without", "Without-project condition", "2075", "", ""});
+    ASSERT_NE(reduced, nullptr);
+    const QStringList lines = logLinesSince(mark);
+    // Each block's stream and reach lines (a block's mark taken off), in the order the log holds them.
+    QStringList blocks;
+    for (int k = 2; k < lines.size(); ++k)
+        if (lines[k].startsWith("Bin Number ")) {
+            QString reach = lines[k - 1];
+            if (reach.startsWith('+')) reach.remove(0, 1);
+            blocks << lines[k - 2].section('\t', 1, 1) + " / " + reach.section('\t', 1, 1) + " / " +
+                          reach.section('\t', 3, 3);
+        }
+    const QString lower = "Bear Creek / Lower / Town center below the bridge";
+    const QString middle = "Bear Creek / Middle / Suburbs between the bridge and the mill";
+    const QString upper = "Bear Creek / Upper / Farmsteads above the mill";
+    EXPECT_EQ(blocks, QStringList({lower, lower, middle, middle, upper, upper}));
+}
+
 } // namespace
