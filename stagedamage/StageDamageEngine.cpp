@@ -221,6 +221,21 @@ int StageDamageEngine::run(std::string_view planName, std::string_view yearName)
     const std::vector<AggDamgFuncAssignManager::ComputedFunction> copiesBefore =
         functions ? functions->computedCopiesOf(key.getPlanId(), key.getYearId())
                   : std::vector<AggDamgFuncAssignManager::ComputedFunction>{};
+    // The key each of them was stored at, as its record names it: where keys of the run share
+    // one, the key whose function they share again once the run has given each its own.
+    std::map<std::string, LookupKey> storedAt;
+    for (const AggDamgFuncAssignManager::UserFunction& typed : typedBefore) {
+        if (storedAt.count(typed.name) > 0) continue;
+        AggregateDamageFunction function;
+        const LookupKey& at = typed.key;
+        if (functions->readAssignedByIds(function, at.getPlanId(), at.getYearId(), at.getStreamId(), at.getReachId(),
+                                         at.getCategoryId()) != 0)
+            continue;
+        LookupKey stored;
+        stored.setIds(function.getPlanId(), function.getYearId(), function.getStreamId(), function.getReachId(),
+                      function.getCategoryId());
+        storedAt.emplace(typed.name, stored);
+    }
     m_replacedUserFunctions.clear();
     m_replacedShares.clear();
     m_functionsLeftToOthers.clear();
@@ -246,10 +261,41 @@ int StageDamageEngine::run(std::string_view planName, std::string_view yearName)
                 if (functions->readMarksAt(at.getPlanId(), at.getYearId(), at.getStreamId(), at.getReachId(),
                                            at.getCategoryId(), now) != 0)
                     now.name.clear();
-                m_replacedUserFunctions.push_back({typed, keptAt, now.name, writtenOverFor});
+                m_replacedUserFunctions.push_back({typed, keptAt, now.name, writtenOverFor, {}, {}, {}});
             }
+    noteSharesToMakeAgain(storedAt);
     if (functions && functions->getLookupManager()) noteKeysGivenAFunction(*functions, key, heldBefore, copiesBefore);
     return m_resultCode;
+}
+
+void StageDamageEngine::noteSharesToMakeAgain(const std::map<std::string, LookupKey>& storedAt)
+{
+    for (ReplacedUserFunction& replaced : m_replacedUserFunctions) {
+        // The line of a key given a new function tells the share: one that holds the old one
+        // written over for it has the line of a key that was given one.
+        if (replaced.newName.empty() || replaced.newName == replaced.typed.name) continue;
+        std::vector<const ReplacedUserFunction*> users;
+        for (const ReplacedUserFunction& other : m_replacedUserFunctions)
+            if (other.typed.name == replaced.typed.name) users.push_back(&other);
+        if (users.size() < 2) continue;
+        const ReplacedUserFunction* from = users.front();
+        if (const auto stored = storedAt.find(replaced.typed.name); stored != storedAt.end())
+            for (const ReplacedUserFunction* user : users)
+                if (user->typed.key.atSameKey(stored->second)) from = user;
+        if (from->newName.empty()) continue;
+        replaced.shareFrom = from->typed.key;
+        replaced.shareName = from->newName;
+        if (from != &replaced) {
+            replaced.shareAt = {replaced.typed.key};
+            continue;
+        }
+        // The keys that hold the old function written over for them, which no line of theirs
+        // tells: the others were given new functions, and their lines tell theirs.
+        for (const LookupKey& other : replaced.writtenOverFor) {
+            const auto used = [&](const ReplacedUserFunction* user) { return user->typed.key.atSameKey(other); };
+            if (std::any_of(users.begin(), users.end(), used)) replaced.shareAt.push_back(other);
+        }
+    }
 }
 
 void StageDamageEngine::noteKeysGivenAFunction(
@@ -346,15 +392,17 @@ std::vector<std::string> StageDamageEngine::replacedFunctionLines(StepAudience a
                         (sharers == 1 ? std::string("other key of this run that used it (")
                                       : std::to_string(sharers) + " other keys of this run that use it (") +
                         categoryKeysText(replaced.writtenOverFor) + ")";
-            line += ".";
         } else if (others == 0)
-            line += "it now holds the damage " + computed + ".";
+            line += "it now holds the damage " + computed;
         else
             line += "that key now uses a new function" +
                     (replaced.newName.empty() ? std::string() : ", \"" + replaced.newName + "\",") + " " + computed +
                     ", and \"" + typed.name + "\" stays, unchanged, with the " + otherKeys(others) +
-                    categoryKeyText(replaced.keptAt.front()) + (others == 1 ? ")." : " first).");
-        lines.push_back(line);
+                    categoryKeyText(replaced.keptAt.front()) + (others == 1 ? ")" : " first)");
+        // Keys of this run that shared the function now hold one each.
+        if (!replaced.shareAt.empty())
+            line += "; " + shareAfterRunStep(audience, study, replaced.shareName, replaced.shareFrom, replaced.shareAt);
+        lines.push_back(line + ".");
     }
     for (const AggDamgFuncAssignManager::ComputedFunction& share : m_replacedShares)
         lines.push_back("Replaced the stage-damage function \"" + share.name + "\" of " + categoryKeyText(share.key) +

@@ -353,8 +353,20 @@ private:
         // Where the key was given a new function while another key of the run still used the one
         // it held, which the run then wrote over for that key: those keys.
         std::vector<LookupKey> writtenOverFor;
+        // Where other keys of the run used the function too and the run gave each key its own:
+        // the keys the line tells to assign, to share one function again, the function the key
+        // `shareFrom` holds after the run (`shareName`): the other keys where this key is that one,
+        // else this key itself (none: the line of another key tells it).
+        LookupKey shareFrom;
+        std::string shareName;
+        std::vector<LookupKey> shareAt;
     };
     std::vector<ReplacedUserFunction> m_replacedUserFunctions;
+    // For each function of the user's own that keys of the run shared, which key's function they
+    // share again after the run: that of the key the function's record names (the key it was
+    // stored at before it was assigned at the others) where that key is among them, else that of
+    // the first of them; `storedAt` holds that key by the function's name.
+    void noteSharesToMakeAgain(const std::map<std::string, LookupKey>& storedAt);
     // The functions the engine computed for another key that the user assigned at a key of the plan
     // and year, which the store replaced there.
     std::vector<AggDamgFuncAssignManager::ComputedFunction> m_replacedShares;

@@ -163,6 +163,15 @@ std::string computedForText(const LookupKey& key);
 std::string shareAgainStep(StepAudience audience, std::string_view study,
                            const AggDamgFuncAssignManager::ComputedFunction& share, bool computedByTheRun);
 
+// How the user shares again, once a stage-damage computation has given each of its keys a
+// function of its own, the function one of them holds after the run (`holder`, its function named
+// `name`) at the keys of the run that shared a function of the user's own with it (`at`): "to share
+// it again, assign \"NAME\" (the function of KEY after this run) at KEY2 (ROUTE)", each key with
+// its route as shareAgainStep gives it (Take Over only where the keys have one stream, reach and
+// category, which keys of one plan and year never have). Without a closing full stop.
+std::string shareAfterRunStep(StepAudience audience, std::string_view study, std::string_view name,
+                              const LookupKey& holder, const std::vector<LookupKey>& at);
+
 // The line for stage-damage functions of the plan and year that are missing or out of date. The
 // study is named as the user named it (the console) or by its folder (the window).
 std::string stageDamageStep(StepAudience audience, std::string_view study, std::string_view plan,

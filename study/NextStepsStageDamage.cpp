@@ -81,6 +81,16 @@ std::string shareAssignRoute(StepAudience audience, std::string_view study,
            (console && takeOver ? ", or " + takeOverIn + " in the window program" : std::string());
 }
 
+// The opening of every step that shares a stage-damage function again.
+constexpr const char* kShareAgain = "to share it again, ";
+
+// " at KEY (ROUTE)": the share's key and how the user assigns the function there.
+std::string assignedAt(StepAudience audience, std::string_view study,
+                       const AggDamgFuncAssignManager::ComputedFunction& share)
+{
+    return " at " + categoryKeyText(share.key) + " (" + shareAssignRoute(audience, study, share) + ")";
+}
+
 }  // namespace
 
 std::string computedForText(const LookupKey& key)
@@ -115,13 +125,13 @@ std::string shareAgainStep(StepAudience audience, std::string_view study,
     AggDamgFuncAssignManager* functions = open ? open->mp_theAggDamageAssignedManager.get() : nullptr;
     const bool console = audience == StepAudience::Console;
     const std::string ownerText = categoryKeyText(owner);
-    const std::string at = " at " + categoryKeyText(share.key) + " (" + shareAssignRoute(audience, study, share) + ")";
+    const std::string at = assignedAt(audience, study, share);
     // The line of a stage-damage computation that names a function.
     const auto namedIn = [console](const std::string& line) {
         return console ? "names it in its line \"" + line + ", ...\""
                        : "its status window names it in the line \"" + line + ", ...\"";
     };
-    const std::string text = "to share it again, ";
+    const std::string text = kShareAgain;
     if (computedByTheRun)
         return text + "assign the function " + ownerText + " holds after that computation (" +
                (console ? "it " : "") +
@@ -168,6 +178,21 @@ std::string shareAgainStep(StepAudience audience, std::string_view study,
                "), then assign that function" + at;
     return "the stage-damage function of " + ownerText + " could not be read (" + std::string(statusCodeText(read)) +
            "), and no step can name it";
+}
+
+std::string shareAfterRunStep(StepAudience audience, std::string_view study, std::string_view name,
+                              const LookupKey& holder, const std::vector<LookupKey>& at)
+{
+    std::vector<std::string> places;
+    for (const LookupKey& key : at) {
+        AggDamgFuncAssignManager::ComputedFunction share;
+        share.name.assign(name);
+        share.key = key;
+        share.computedFor = holder;
+        places.push_back(assignedAt(audience, study, share).substr(1));
+    }
+    return kShareAgain + ("assign " + inQuotes(name)) + " (the function of " + categoryKeyText(holder) +
+           " after this run) " + listed(places);
 }
 
 std::string stageDamageReplaces(StepAudience audience, std::string_view study, std::string_view plan,

@@ -20,6 +20,7 @@
 #include "../importexport/mill_creek_study.h"
 #include "in_process_runs.h"
 #include "printed_roads.h"
+#include "printed_shares.h"
 #include "test_folders.h"
 
 #include <gtest/gtest.h>
@@ -553,67 +554,102 @@ TEST_F(SharedFunctionLines, AShareComputedForADeletedPlanIsNamedSoAndGivesNoComm
 // A study made anew from the export of the computed study in which the Without plan's 2030
 // function of the lower reach is shared at the upper reach: the export writes it with its rows at
 // one key and an ASSIGN at the other, and the study that reads it holds one function of the
-// user's own at both. stagedmg of that plan and year splits it between its own two keys: the line
-// of the key given a new function names that function, as the study then holds it, and the key
-// the old one went on with; the other key's line says it holds the damage computed. Followed as
-// tabout prints it, the study gives the reports of the study computed from the start.
+// user's own at both; or from the export of the study without the share and an ASSIGN of the upper
+// reach's function at the lower reach (a function of the user's own stored at the upper reach, then
+// assigned at the lower one). stagedmg of that plan and year splits it between its own two keys:
+// the line of the key given a new function names that function, as the study then holds it, the
+// key the old one went on with, and the ASSIGN that shares again the function of the key it was
+// stored at, as that key holds it after the run, at the other; the other key's line says it holds
+// the damage computed. With that ASSIGN taken as printed, the study gives the reports of the
+// study computed with the share.
 TEST_F(SharedFunctionLines, AnImportedFunctionTwoKeysOfTheRunShareIsSplitAndTheLinesNameWhatEachKeyHolds)
 {
     const Key lower{"Without", "2030", "Lower", "Residential"}, upper{"Without", "2030", "Upper", "Residential"};
-    computedStudy("computed", testsupport::readAll(firstStudyFile()));
-    if (HasFatalFailure()) return;
-    followTabout();
-    if (HasFatalFailure()) return;
-    const std::map<std::string, std::string> entered = resultReports(m_dir / kStudy);
-    ASSERT_GE(entered.size(), 5u);
-    const std::string shared = exportedAt(lower);
-    assignStageDamage(shared, upper);
-    if (HasFatalFailure()) return;
-    ASSERT_EQ(exportedAt(lower), shared);
-    const std::string exported = testsupport::readAll(m_dir / "export.txt");
-    ASSERT_NE(exported.find(shared + "\t\tWithout\t\t2030\t\t" + kStream + "\t\tUpper\t\tResidential\t\tASSIGN"),
-              std::string::npos)
-        << exported;
+    const struct Case {
+        const char* what;
+        Key owner, at;
+        bool exportOfTheShare;  // else the export without it and an ASSIGN record
+    } cases[] = {
+        {"the export of a share", lower, upper, true},
+        {"a function stored at one key and assigned at the other", upper, lower, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        computedStudy("computed", testsupport::readAll(firstStudyFile()));
+        if (HasFatalFailure()) return;
+        followTabout();
+        if (HasFatalFailure()) return;
+        const std::string shared = exportedAt(c.owner);
+        const std::string assignment = "SD_Name\t\tPlan\t\tYear\t\tStream\t\tReach\t\tCategory\t\tDesc\t\t\n" + shared +
+                                       "\t\tWithout\t\t2030\t\t" + kStream + "\t\t" + c.at.reach +
+                                       "\t\tResidential\t\tASSIGN\t\t\n";
+        std::string text = testsupport::readAll(m_dir / "export.txt") + assignment;
+        // Entered right: the share assigned on the computed study.
+        assignStageDamage(shared, c.at);
+        if (HasFatalFailure()) return;
+        followTabout();
+        if (HasFatalFailure()) return;
+        const std::map<std::string, std::string> entered = resultReports(m_dir / kStudy);
+        ASSERT_GE(entered.size(), 5u);
+        if (c.exportOfTheShare) {
+            ASSERT_EQ(exportedAt(c.owner), shared);
+            text = testsupport::readAll(m_dir / "export.txt");
+            const std::size_t record = assignment.find('\n') + 1;
+            ASSERT_NE(text.find(assignment.substr(record, assignment.size() - record - 1)), std::string::npos) << text;
+        }
 
-    // The study made anew from the export.
-    std::error_code ec;
-    fs::remove_all(m_dir / m_study, ec);
-    fs::remove(m_dir / (m_study + ".sty"), ec);
-    ASSERT_EQ(createStudyInProcess(m_study), 0);
-    ASSERT_EQ(import(exported), 0) << printed;
-    ASSERT_EQ(functionAt(lower), shared);
-    ASSERT_EQ(functionAt(upper), shared);
+        // The study made anew from the text.
+        std::error_code ec;
+        fs::remove_all(m_dir / m_study, ec);
+        fs::remove(m_dir / (m_study + ".sty"), ec);
+        ASSERT_EQ(createStudyInProcess(m_study), 0);
+        ASSERT_EQ(import(text), 0) << printed;
+        ASSERT_EQ(functionAt(lower), shared);
+        ASSERT_EQ(functionAt(upper), shared);
 
-    log.clear();
-    ASSERT_EQ(program({"stagedmg", m_study, "Without", "2030"}), 0) << log;
-    const std::string lowerHolds = functionAt(lower), upperHolds = functionAt(upper);
-    // One key holds the old function written over for it, the other a new one.
-    ASSERT_NE(lowerHolds, upperHolds);
-    ASSERT_TRUE(lowerHolds == shared || upperHolds == shared) << lowerHolds << ", " << upperHolds;
-    const bool lowerGotNew = upperHolds == shared;
-    const Key& given = lowerGotNew ? lower : upper;
-    const Key& kept = lowerGotNew ? upper : lower;
-    const std::string head = "Replaced the stage-damage function \"" + shared + "\" of ";
-    const std::string computed = " computed from the structures (zeros where none of the category lies at the reach)";
-    const std::string givenLine = lineHolding(printed, head + keyText(given) + ",");
-    EXPECT_EQ(givenLine, head + keyText(given) + ", which was typed, imported or converted: that key now uses a new "
-                                                 "function, \"" + functionAt(given) + "\"," + computed + ", and \"" +
-                             shared + "\" now holds the damage computed for the other key of this run that used it (" +
-                             keyText(kept) + ").")
-        << printed;
-    EXPECT_EQ(lineHolding(printed, head + keyText(kept) + ","),
-              head + keyText(kept) + ", which was typed, imported or converted: it now holds the damage" + computed +
-                  ".")
-        << printed;
-    // No line has either key keep the other's function.
-    EXPECT_EQ(printed.find("stays, unchanged"), std::string::npos) << printed;
+        log.clear();
+        ASSERT_EQ(program({"stagedmg", m_study, "Without", "2030"}), 0) << log;
+        const std::string lowerHolds = functionAt(lower), upperHolds = functionAt(upper);
+        // One key holds the old function written over for it, the other a new one.
+        ASSERT_NE(lowerHolds, upperHolds);
+        ASSERT_TRUE(lowerHolds == shared || upperHolds == shared) << lowerHolds << ", " << upperHolds;
+        const bool lowerGotNew = upperHolds == shared;
+        const Key& given = lowerGotNew ? lower : upper;
+        const Key& kept = lowerGotNew ? upper : lower;
+        const std::string ownerHolds = functionAt(c.owner);
+        const std::string head = "Replaced the stage-damage function \"" + shared + "\" of ";
+        const std::string computed =
+            " computed from the structures (zeros where none of the category lies at the reach)";
+        // Shared again, the other key takes the function the key it was stored at holds after the
+        // run, as the study computed with the share holds it.
+        const std::string step = "; to share it again, assign \"" + ownerHolds + "\" (the function of " +
+                                 keyText(c.owner) + " after this run) at " + keyText(c.at) + " (an SD_Name record "
+                                 "that names it with plan Without, year 2030, stream " + kStream + ", reach " +
+                                 c.at.reach + ", category Residential and ASSIGN as its Desc, imported with econload " +
+                                 m_study + " 1 FILE).";
+        const std::string givenLine = lineHolding(printed, head + keyText(given) + ",");
+        EXPECT_EQ(givenLine, head + keyText(given) + ", which was typed, imported or converted: that key now uses a "
+                                                     "new function, \"" + functionAt(given) + "\"," + computed +
+                                 ", and \"" + shared + "\" now holds the damage computed for the other key of this run "
+                                 "that used it (" + keyText(kept) + ")" + step)
+            << printed;
+        EXPECT_EQ(lineHolding(printed, head + keyText(kept) + ","),
+                  head + keyText(kept) + ", which was typed, imported or converted: it now holds the damage" +
+                      computed + ".")
+            << printed;
+        // No line has either key keep the other's function.
+        EXPECT_EQ(printed.find("stays, unchanged"), std::string::npos) << printed;
 
-    // The results computed as the study's were: the figures of both keys are their own.
-    for (const char* plan : {"Without", "Levee"})
-        for (const char* year : {"2030", "2080"}) ASSERT_EQ(program({"eadrun", m_study, plan, year, "0"}), 0) << log;
-    for (const char* plan : {"Without", "Levee"}) ASSERT_EQ(program({"eqadrun", m_study, plan}), 0) << log;
-    ASSERT_EQ(program({"tabout", m_study}), 0) << log;
-    EXPECT_EQ(reportsDiffering(resultReports(m_dir / kStudy), entered), std::vector<std::string>{}) << log;
+        // The share made again as printed, then the results computed as the study's were.
+        ASSERT_EQ(takePrintedAssignments(printed, m_study, m_dir), 1) << printed;
+        ASSERT_EQ(functionAt(c.at), ownerHolds);
+        for (const char* plan : {"Without", "Levee"})
+            for (const char* year : {"2030", "2080"})
+                ASSERT_EQ(program({"eadrun", m_study, plan, year, "0"}), 0) << log;
+        for (const char* plan : {"Without", "Levee"}) ASSERT_EQ(program({"eqadrun", m_study, plan}), 0) << log;
+        ASSERT_EQ(program({"tabout", m_study}), 0) << log;
+        EXPECT_EQ(reportsDiffering(resultReports(m_dir / kStudy), entered), std::vector<std::string>{}) << log;
+    }
 }
 
 // A frequency function wspget built for the lower reach shared at the upper reach of the same plan
