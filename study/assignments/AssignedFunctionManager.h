@@ -11,6 +11,7 @@
 
 #include "DbfFileZbAssignedManager.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
@@ -168,9 +169,16 @@ int AssignedFunctionManager::exportFunctions(bool writesNothing, const ExportSte
         if (writesNothing) continue;
         // A key that names a list entry the study no longer holds (a deleted damage category keeps
         // its functions' assignments) counts nowhere: written with that name empty, the import
-        // would refuse it. The first key written carries the function in full.
+        // would refuse it. The first key written carries the function in full: the key its record
+        // names (the one it was computed or stored for) where that key assigns it, so that the
+        // study that reads the file stores it for the same key and shares it at the others.
+        std::vector<LookupKey> keys = keysAssigning(id);
+        LookupKey own;
+        own.setIds(function.getPlanId(), function.getYearId(), function.getStreamId(), function.getReachId(),
+                   function.getCategoryId());
+        std::stable_partition(keys.begin(), keys.end(), [&own](const LookupKey& key) { return key.atSameKey(own); });
         bool first = true;
-        for (const LookupKey& key : keysAssigning(id)) {
+        for (const LookupKey& key : keys) {
             if (const std::optional<std::string> why = keyNamesWhatIsGone(key)) {
                 if (leftOut) leftOut(function.getName(), key, *why);
                 continue;
