@@ -80,7 +80,7 @@ int runEconload(int argc, const char* const* argv, std::ostream& out)
     int result = 0;
     // The line that ends the console when the log holds what the run's lines do not tell, and
     // after an export the line of the study's values the file does not carry.
-    std::string closingLine, studyValuesLine;
+    std::string closingLine, studyValuesLine, categoryLimitLine;
     if (options.ExportFlag != 0) {
         duration("\n\nThe Duration before import object creation is: ");
         AsciiImport import;
@@ -94,6 +94,7 @@ int runEconload(int argc, const char* const* argv, std::ostream& out)
         else
             result = importOutcome(import, print);
         closingLine = import.logNoticeLine();
+        categoryLimitLine = import.categoryLimitLine();
     } else {
         ExportSections fromOptionsFile;
         {
@@ -149,5 +150,6 @@ int runEconload(int argc, const char* const* argv, std::ostream& out)
     }
     if (!closingLine.empty()) print(closingLine);
     if (!studyValuesLine.empty()) print(studyValuesLine);
+    if (!categoryLimitLine.empty()) print(categoryLimitLine);
     return options.exitStatus(result);
 }

@@ -8,8 +8,10 @@
 // the run's result (1 text file, 2 log file not opened, or another failure code) when the
 // import or export failed; each failure printed as one line first. When the import's log holds
 // warnings or names objects added for the records that name them, or the export left records out
-// (each named in its log), the console ends with one line counting them and naming the log; the
-// exit status does not change for it.
+// (each named in its log), the console ends with one line counting them and naming the log; an
+// import that leaves the study more damage categories than stagedmg and eadrun take ends with the
+// line that names the count, the limit and where a category is deleted. The exit status does not
+// change for either.
 
 #include <iosfwd>
 

@@ -94,6 +94,11 @@ int runStagedmgProgram(int argc, const char* const* argv, std::ostream& out, int
             printLine(out, stageSourcesStep(StepAudience::Console, options.studyName, options.planName, options.year,
                                             engine.reachWithoutStageRange()->stream,
                                             engine.reachWithoutStageRange()->reach));
+        // More damage categories than the computation takes: the count, the limit and where one goes.
+        if (rc == StageDamageCodes::kCategoryCountBad) {
+            const std::string limit = categoryLimitStep(StepAudience::Console);
+            if (!limit.empty()) printLine(out, limit);
+        }
         if (stored == 0 && unknown.code == 0 && engine.stoppedBeforeComputing())
             printLine(out, switchesKeptLine(options.planName, options.year, compWithRisk, useSidReaches));
         // A plan or year the study does not have, or the command line does not name: after the

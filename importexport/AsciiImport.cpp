@@ -12,6 +12,7 @@
 #include "FreqFuncAssignManager.h"
 #include "HostServices.h"
 #include "LeveeAssignManager.h"
+#include "NextSteps.h"
 #include "PlanList.h"
 #include "RatingCurveAssignManager.h"
 #include "StatusCodes.h"
@@ -141,6 +142,7 @@ bool AsciiImport::keywordsMatch(std::string_view a, std::string_view b)
 int AsciiImport::run()
 {
     m_occCode = -1;
+    m_categoryLimitLine.clear();
     m_damagedNotes.start();
     if (const int rc = openRun()) return rc;
     m_timer.start();
@@ -398,6 +400,9 @@ void AsciiImport::finishRun()
         countFailed();
         log() << "\nThe structure table " << mp_structures->getPath() << " could not be written to the disk.\n";
     }
+    // The categories are stored whatever their number; the computations then refuse the study.
+    m_categoryLimitLine = categoryLimitStep(StepAudience::Console);
+    if (!m_categoryLimitLine.empty()) log() << "\n" << m_categoryLimitLine << "\n";
     log() << "\n\nThe Import Duration is: " << m_timer.formatDuration(m_timer.elapsedSoFar());
     log().flush();
     closeInput();

@@ -120,6 +120,10 @@ public:
     // refused or not stored and how many stored, or that nothing was imported, naming the log.
     // Empty for an outcome of 0.
     std::string outcomeLine() const;
+    // After a run that leaves the study more damage categories than the stage-damage and
+    // expected-annual-damage computations take, the line that says so (categoryLimitStep, in the
+    // console's words), also written at the end of the log; else empty.
+    const std::string& categoryLimitLine() const { return m_categoryLimitLine; }
 
     // Two keyword texts match when their first n characters agree, letter case ignored: n is the
     // longer length when both are shorter than 10 or both longer, else 10; a text that ends
@@ -494,6 +498,7 @@ private:
     };
     static constexpr std::size_t kAddedObjectsNamed = 3;
     std::vector<AddedObject> m_addedNamed;
+    std::string m_categoryLimitLine;
     // The structure modules structure lines added: the module's id, its name, the structure and the line.
     struct AddedModule {
         int id = -1;

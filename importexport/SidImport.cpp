@@ -4,6 +4,7 @@
 #include "DamageFunctionList.h"
 #include "DamageReachList.h"
 #include "HostServices.h"
+#include "NextSteps.h"
 #include "StatusCodes.h"
 #include "StreamList.h"
 #include "StructureList.h"
@@ -333,6 +334,7 @@ int SidImport::run()
         write("\nThe SID data were not imported.");
         write("\tFilename:   " + m_inputPath);
     }
+    if (const std::string limit = categoryLimitStep(StepAudience::Window); !limit.empty()) write("\n" + limit);
     // A write, flush or close that failed (EIO when the system gave no reason).
     if (!m_output.close() || m_output.failed()) m_outputError = m_output.systemError() != 0 ? m_output.systemError() : EIO;
     // No stream filter: nothing to refuse.

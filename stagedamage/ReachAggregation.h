@@ -6,6 +6,7 @@
 // probabilities and the flood-zone counts. ReachAggregationList holds one per damage reach.
 
 #include "ColumnWidth.h"
+#include "DamageCategory.h"
 #include "TextUtil.h"
 
 #include <array>
@@ -20,7 +21,7 @@ class RatingCurve;
 class ReachAggregation {
 public:
     static constexpr int kComponentCount = 5;
-    static constexpr int kMaxCategories = 20;
+    static constexpr int kMaxCategories = DamageCategory::kComputedLimit;
     static constexpr int kGridCount = 42;
     static constexpr int kZoneCount = 9;
     static constexpr double kUnsetStage = -9.01e32;

@@ -464,7 +464,10 @@ std::string StageDamageEngine::codeText(int code) const
         return "The structure details ZEB_StrucDetail.txt or the trace ZEB_EadTrace.txt could not be opened" + opened;
     case kStructuresNotFiltered: return "The structures of the plan and year could not be selected.";
     case kNoStreamsOrReaches: return "The study has no stream or no damage reach.";
-    case kCategoryCountBad: return "The study has no damage category, or more than 20.";
+    case kCategoryCountBad:
+        // The window shows this text; stagedmg prints the console's words of the same line.
+        if (m_categoryCount > kMaxCategories) return categoryLimitStep(StepAudience::Window, m_categoryCount);
+        return "The study has no damage category.";
     case kNoModules: return "The study has no structure module.";
     case kNoMemory: return "Not enough memory for the stage-damage computation.";
     case kNoGridMemory: return "Not enough memory for the stage grid of a damage reach.";
@@ -773,9 +776,11 @@ int StageDamageEngine::checkCounts()
                     "\nThe number of damage categories is less than 1\nComputations cannot proceed.");
     // A reach aggregation holds at most 20 categories, as the expected-annual-damage side does: the
     // damage of further categories would be lost.
-    if (m_categoryCount > kMaxCategories)
-        return fail(kCategoryCountBad, "\nThe number of damage categories is more than 20!",
-                    "\nThe number of damage categories is more than 20\nComputations cannot proceed.");
+    if (m_categoryCount > kMaxCategories) {
+        const std::string limit = std::to_string(kMaxCategories);
+        return fail(kCategoryCountBad, "\nThe number of damage categories is more than " + limit + "!",
+                    "\nThe number of damage categories is more than " + limit + "\nComputations cannot proceed.");
+    }
     StructureModuleData* modules = study->mp_structureModuleAssignedManager
                                        ? study->mp_structureModuleAssignedManager->getModuleData()
                                        : nullptr;

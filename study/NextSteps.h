@@ -11,7 +11,8 @@
 //
 // Each reads the open study. The lines are made by family, each in a file of its own beside this
 // one: functions wspget built and their shares (NextStepsWspget.cpp), stage-damage functions and
-// their shares (NextStepsStageDamage.cpp), expected and equivalent annual damage and the sets of
+// their shares, and a study of more damage categories than they are computed with
+// (NextStepsStageDamage.cpp), expected and equivalent annual damage and the sets of
 // computations with and without uncertainty (NextStepsResults.cpp), and the sources of a reach's
 // stages (NextStepsStageSources.cpp); what they share is in NextStepsShared.h.
 
@@ -177,6 +178,15 @@ std::string shareAfterRunStep(StepAudience audience, std::string_view study, std
 std::string stageDamageStep(StepAudience audience, std::string_view study, std::string_view plan,
                             std::string_view year);
 
+// The line for a study of `count` damage categories, more than the stage-damage and
+// expected-annual-damage computations take (DamageCategory::kComputedLimit): the count, the limit
+// and where a category is deleted (Economics > Damage Categories, of the window program for the
+// console). Every store that leaves the study so tells it, and so do those computations' refusals.
+// Empty while the count is within the limit.
+std::string categoryLimitStep(StepAudience audience, int count);
+// The same for the open study's categories; empty without an open study.
+std::string categoryLimitStep(StepAudience audience);
+
 // The options of an expected-annual-damage computation, as eadrun takes them after the year and
 // as its results keep them (their uncertainty switch, event probability and residual).
 struct EadRunOptions {
@@ -221,7 +231,8 @@ std::string stageSourcesStep(StepAudience audience, std::string_view study, std:
 // stage-damage computation for a stage-damage function missing or out of date (89), wspget for a
 // function it built that is out of date (87, 88), the sources of a reach's stages where its
 // function of that kind is not assigned (87, 88, as stageSourcesStep), the "Without" plan's
-// computation (43, as withoutTargetStageStep); empty for any other failure.
+// computation (43, as withoutTargetStageStep), the categories to delete in a study of more than
+// the computation takes (23, as categoryLimitStep); empty for any other failure.
 std::string eadFailureStep(StepAudience audience, std::string_view study, std::string_view plan,
                            std::string_view year, int code, const EadRunOptions& run);
 

@@ -432,6 +432,8 @@ std::string eadFailureStep(StepAudience audience, std::string_view study, std::s
         return stageSourcesStep(audience, study, plan, year, trimmedTrailingBlanks(reach.getStreamName()),
                                 trimmedTrailingBlanks(reach.getName()));
     if (code == kStatusNotFound) return withoutTargetStageStep(audience, study, plan, year, run);
+    // The computation takes no study of more damage categories than a result holds.
+    if (code == kStatusInputIncomplete) return categoryLimitStep(audience);
     return {};
 }
 

@@ -5,6 +5,8 @@
 #include "NextStepsShared.h"
 
 #include "AggDamgFuncAssignManager.h"
+#include "DamageCategory.h"
+#include "DamageCategoryList.h"
 #include "EconCalcParameters.h"
 #include "EconPyParameters.h"
 #include "LookupKey.h"
@@ -239,6 +241,29 @@ std::string stageDamageStep(StepAudience audience, std::string_view study, std::
     return "The stage-damage functions of plan " + commandLine({std::string(plan)}) + ", year " +
            std::string(year) + " are missing or out of date: " + stageDamageAction(audience, study, plan, year, "first") +
            stageDamageReplaces(audience, study, plan, year) + ".";
+}
+
+std::string categoryLimitStep(StepAudience audience, int count)
+{
+    const int limit = DamageCategory::kComputedLimit;
+    if (count <= limit) return {};
+    const int over = count - limit;
+    const bool console = audience == StepAudience::Console;
+    return "The study has " + std::to_string(count) + " damage categories, and " +
+           (console ? std::string("stagedmg and eadrun compute")
+                    : std::string("the stage-damage and expected annual damage computations (stagedmg and eadrun "
+                                  "too) compute")) +
+           " with at most " + std::to_string(limit) + ": delete " +
+           (over == 1 ? std::string("one of them") : std::to_string(over) + " of them") + " in " +
+           (console ? "the window program's Economics > Damage Categories" : "Economics > Damage Categories") +
+           " before computing.";
+}
+
+std::string categoryLimitStep(StepAudience audience)
+{
+    Study* study = getStudy();
+    if (!study || !study->mp_damageCategoryList) return {};
+    return categoryLimitStep(audience, study->mp_damageCategoryList->getRecordCount());
 }
 
 StageDamageSwitches stageDamageSwitchesOf(std::string_view plan, std::string_view year)

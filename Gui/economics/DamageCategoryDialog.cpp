@@ -7,6 +7,7 @@
 #include "DamageCategoryList.h"
 #include "EadResultAssignManager.h"
 #include "EquivalentResultsStorage.h"
+#include "NextSteps.h"
 #include "Study.h"
 #include "StudyParameters.h"
 #include "UnsetValue.h"
@@ -68,7 +69,10 @@ int DamageCategoryDialog::AppendObject()
     m_resultsHeld = (study.mp_theEadResultsAssignedManager &&
                      holdsRecords(study.mp_theEadResultsAssignedManager->getDataManager())) ||
                     holdsRecords(study.mp_equivalentResults.get());
-    return list->append(*m_category);
+    const int rc = list->append(*m_category);
+    // Counted before the form's next blank record is added.
+    m_limitNotice = rc == 0 ? QString::fromStdString(categoryLimitStep(StepAudience::Window)) : QString();
+    return rc;
 }
 
 QString DamageCategoryDialog::AddMarksNote() const

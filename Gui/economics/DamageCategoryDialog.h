@@ -5,9 +5,11 @@
 // factor shown. A new category takes the first five characters of its name as its short name.
 // Storing a new category marks every expected and equivalent annual damage result out of date
 // first (each was computed without it); the blank record of add mode holds no category and marks
-// nothing. Deleting a category marks the expected and equivalent annual damage computed where its
-// stage-damage functions are assigned out of date first; the occupancy types, structures and
-// functions that name it stay as they are.
+// nothing. A new category that leaves the study more than the stage-damage and expected-annual-damage
+// computations take is stored, and a box says so, with where one is deleted (this window). Deleting
+// a category marks the expected and equivalent annual damage computed where its stage-damage
+// functions are assigned out of date first; the occupancy types, structures and functions that name
+// it stay as they are.
 
 #include "RecordEditorDialog.h"
 
@@ -38,6 +40,9 @@ protected:
     int AppendObject() override;
     // A refused new category may have marked the results the study held.
     QString AddMarksNote() const override;
+    // A new category that leaves the study more than the computations take says so, with the limit
+    // and where one is deleted.
+    QString StoredNewNotice() const override { return m_limitNotice; }
     int ReplaceObject() override;
     int DeleteCurrentRecord() override;
     // A refused delete that may have marked results says so (else "CannotDelete": nothing changed).
@@ -60,5 +65,7 @@ private:
     bool m_resultsHeld = false;
     // The last delete met results to mark.
     bool m_deleteMarked = false;
+    // What the last new category stored left the study past the computations' limit, or empty.
+    QString m_limitNotice;
     TextItem* m_priceIndex = nullptr;
 };

@@ -484,8 +484,12 @@ int RecordEditorDialog::Add()
         showMessageBox(this, "ZEB Notice", messageText(BlankNameMessage()));
         return 1;
     }
-    const int stored = m_addMode ? StoreNew(name, description) : StoreShown(name, description);
+    const bool adding = m_addMode != 0;
+    const int stored = adding ? StoreNew(name, description) : StoreShown(name, description);
     if (stored == 0) TraceLeave(Handler::Add);
+    // Last of all: the window may go while the box is up.
+    if (stored == 0 && adding)
+        if (const QString notice = StoredNewNotice(); !notice.isEmpty()) showMessageBox(this, "ZEB Notice", notice);
     return 1;
 }
 

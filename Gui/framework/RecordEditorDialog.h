@@ -147,6 +147,9 @@ protected:
     // The same for a refused new record: the marks its model writes before the record (a clause
     // that follows "the study holds no plan of that name"), or empty. Asked after AppendObject.
     virtual QString AddMarksNote() const { return {}; }
+    // What a new record stored leaves the study to do (a notice "Add" shows once the form is ready
+    // for the next record), or empty. Asked after AppendObject.
+    virtual QString StoredNewNotice() const { return {}; }
     // The message tags: the question of a deletion (with the name), the notice of an empty name.
     virtual QString DeleteQuestion() const = 0;
     virtual QString BlankNameMessage() const = 0;

@@ -14,6 +14,7 @@
 #include "EconCalcParameters.h"
 #include "HostServices.h"
 #include "ImportExportOptions.h"
+#include "NextSteps.h"
 #include "Study.h"
 
 #include <QAbstractButton>
@@ -126,8 +127,9 @@ void ImportDataDialog::ImportFile(const QString& path)
     status->StartRun(*this);
     int code = 0;
     std::string inputPath, logPath, openFailure;
-    // How a run that ran went, in the import's own words (as econload tells it).
-    std::string outcome, notice;
+    // How a run that ran went, in the import's own words (as econload tells it), and the
+    // categories past what the computations take, in the window's.
+    std::string outcome, notice, categoryLimit;
     int warnings = 0;
     {
         const ComputationInputBlock block(status);
@@ -144,6 +146,7 @@ void ImportDataDialog::ImportFile(const QString& path)
         outcome = import.outcomeLine();
         notice = import.logNoticeLine();
         warnings = import.getWarningCount();
+        if (!import.categoryLimitLine().empty()) categoryLimit = categoryLimitStep(StepAudience::Window);
     }
     const QString failure =
         failureLine(code, "ImportInputNotOpened", "ImportLogNotOpened", "ImportNoStudy", inputPath, logPath, openFailure);
@@ -158,7 +161,7 @@ void ImportDataDialog::ImportFile(const QString& path)
         // A run that refused or could not store a record, stored nothing, or read a record with a
         // warning is not a success: its outcome and the log that tells each record.
         QStringList lines;
-        for (const std::string& line : {outcome, notice})
+        for (const std::string& line : {outcome, notice, categoryLimit})
             if (!line.empty()) lines << toQt(line);
         status->AppendText("\n" + lines.join('\n') + "\n");
         kit::beep();
@@ -167,6 +170,7 @@ void ImportDataDialog::ImportFile(const QString& path)
         // Notes (probabilities read as events per year) and objects added for the records that
         // name them are no failure, but the log tells them: its line says where.
         if (!notice.empty()) status->AppendText(toQt(notice) + "\n");
+        if (!categoryLimit.empty()) status->AppendText(toQt(categoryLimit) + "\n");
     }
     status->EndRun();
     status->Redraw();

@@ -9,6 +9,7 @@
 #include "FileChooser.h"
 
 #include "HostServices.h"
+#include "NextSteps.h"
 #include "SidImport.h"
 #include "StatusCodes.h"
 #include "StreamList.h"
@@ -97,6 +98,9 @@ void ImportSidDialog::ImportFile(const QString& path)
                          : messageText("SidImportFailedOutputCut", {std::string(statusCodeText(rc)), cut});
         else if (!whole)
             told = messageText("SidImportOutputCut", {cut});
+        // The categories its records added are stored whatever their number, and told.
+        if (const std::string limit = categoryLimitStep(StepAudience::Window); !limit.empty())
+            told += (told.isEmpty() ? QString() : QString("\n\n")) + QString::fromStdString(limit);
         if (!told.isEmpty()) showNotice(told.toStdString());
     }
     m_chosen.clear();

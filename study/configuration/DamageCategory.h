@@ -6,6 +6,10 @@
 class DamageCategory : public ZbObjectData {
 public:
     static constexpr int kShortNameWidth = 5;
+    // The most damage categories a study's stage-damage and expected-annual-damage computations
+    // take: a reach's aggregation and its stored result hold the damage of no more. A study may
+    // hold more; those computations refuse it until some are deleted.
+    static constexpr int kComputedLimit = 20;
     static constexpr double kUnset = -901.0;
 
     DamageCategory() = default;

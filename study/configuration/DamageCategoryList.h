@@ -32,6 +32,8 @@ public:
     // Leaves a blank new record in place; a failure gives one id back. A category the table does
     // not hold yet (not the editor's blank new record) marks every expected and equivalent annual
     // damage result out of date first; a failed mark stops the store before it writes anything.
+    // A category past the number the computations take (DamageCategory::kComputedLimit) is stored
+    // too: each caller tells the user in its own line (categoryLimitStep).
     [[nodiscard]] int append(DamageCategory& category);
     [[nodiscard]] int replace(DamageCategory& category);
     // Deletes the category of the record (the category editor's delete): the expected and

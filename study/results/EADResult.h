@@ -12,6 +12,7 @@
 // column). Every by-category table holds one entry more than the categories: id -1 and the
 // total. The limits below are checked; a table beyond them is refused with 27 and a notice.
 
+#include "DamageCategory.h"
 #include "ZbObjectDataLook.h"
 
 #include <string>
@@ -20,7 +21,8 @@
 
 class EADResult : public ZbObjectDataLook {
 public:
-    static constexpr int kMaxCategories = 20;           // the by-category tables hold 21 entries
+    // The categories a result holds the damage of; its by-category tables hold one entry more.
+    static constexpr int kMaxCategories = DamageCategory::kComputedLimit;
     static constexpr int kMaxWithoutUncertainty = 21;   // categories without uncertainty
     static constexpr int kMaxFunctionRows = 200;        // rows of the functions without uncertainty
     static constexpr int kMaxFunctionValues = 4200;     // their damage values

@@ -5,7 +5,9 @@
 // store of a new record, the structure inventory import's records) every result goes out of date
 // with the store; every figure tabout then shows current reads as in a copy of the study computed
 // again from scratch, and the lines of tabout and of the commands it names, followed as printed,
-// end at the reports of the study entered right from the start. The programs run in this process.
+// end at the reports of the study entered right from the start. A store that takes the study past
+// the twenty categories the computations take is made and told, and the refusals it leads to name
+// the way on. The programs run in this process.
 
 #include "DamageCategoryList.h"
 #include "DamageReachList.h"
@@ -32,10 +34,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -407,29 +411,173 @@ TEST_F(CategoryAddedMarks, AStoreRefusedAtAnyWriteChangesNothingButMarksAndAStor
     EXPECT_GT(n, 18);
 }
 
-// On the demo with twenty categories, computed: a twenty-first marks every result, and the lines
-// followed from tabout end where the stage-damage engine refuses a study of twenty-one categories,
-// as stagedmg refuses a copy that holds them before anything is computed again.
-TEST_F(CategoryAddedMarks, ATwentyFirstCategoryLeadsToTheRefusalOfAStudyOfTwentyOne)
+namespace {
+
+// The lines of the text, the empty ones left out.
+std::vector<std::string> filledLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (std::size_t from = 0; from < text.size();) {
+        std::size_t end = text.find('\n', from);
+        if (end == std::string::npos) end = text.size();
+        if (end > from) lines.push_back(text.substr(from, end - from));
+        from = end + 1;
+    }
+    return lines;
+}
+
+// How many categories a limit line asks to delete: its words after "delete " ("one of them",
+// "2 of them"); 0 where it names none.
+int categoriesToDelete(const std::string& line)
+{
+    const std::size_t at = line.find("delete ");
+    if (at == std::string::npos) return 0;
+    const std::string count = line.substr(at + 7, line.find(' ', at + 7) - at - 7);
+    if (count == "one") return 1;
+    return std::atoi(count.c_str());
+}
+
+}  // namespace
+
+// Stores that take the computed demo past the twenty damage categories its computations take, as a
+// user makes them: each is stored and told with the study's count, the limit and where a category
+// is deleted (econload still ends 0), every result goes out of date, and the lines followed from
+// tabout end where stagedmg refuses the study (as it refuses a copy that holds them before anything
+// is computed again), naming the same count, limit and way on. That way taken (the categories it
+// names deleted in the category list, as Economics > Damage Categories deletes them), the lines
+// followed from tabout end at reports computed whole.
+TEST_F(CategoryAddedMarks, AStorePastTwentyCategoriesIsToldAndTheRefusalItLeadsToNamesTheWayOn)
+{
+    const std::string heading = "Cat_Name\tCat_Description\tCost_Factor\n";
+    std::string seventeen = heading, eighteen = heading, nineteen;
+    for (int i = 4; i <= 20; ++i) seventeen += "Extra " + std::to_string(i) + "\tA category without structures\t1\n";
+    for (int i = 1; i <= 19; ++i) {
+        const std::string name = (i < 10 ? "K0" : "K") + std::to_string(i);
+        if (i <= 18) eighteen += name + "\tk\t1\n";
+        nineteen += Columns("DC").put(9, name).put(33, "k").line();
+    }
+    const struct {
+        const char* name;
+        std::string addedToTheDemo;  // the records of the computed study beside the demo's
+        // The store; it answers the text that tells it: what econload printed, or the import's output file.
+        std::function<std::string(CategoryAddedMarks&)> store;
+        int count;             // the study's categories after the store
+        bool consoleWords;     // the store tells it in the console's words, as stagedmg does
+        std::vector<std::string> deleted;  // the categories the way on is taken with
+    } roads[] = {
+        {"econload of a twenty-first category on the demo of twenty", seventeen,
+         [](CategoryAddedMarks& t) {
+             t.imported(kFarmCategory);
+             return t.printed;
+         },
+         21, true, {"Farm"}},
+        {"econload of eighteen categories on the demo of three", "",
+         [&](CategoryAddedMarks& t) {
+             t.imported(eighteen);
+             return t.printed;
+         },
+         21, true, {"K18"}},
+        {"the structure inventory import of nineteen category records on the demo of three", "",
+         [&](CategoryAddedMarks& t) {
+             t.importInventory(nineteen);
+             return testsupport::readAll(fs::path(t.m_study) / SidImport::kDefaultOutputName);
+         },
+         22, false, {"K19", "K18"}},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        log.clear();
+        const std::string added = road.addedToTheDemo.empty() ? std::string() : "\n" + road.addedToTheDemo;
+        computedStudy(testsupport::readAll(demoFile()) + added);
+        if (HasFatalFailure()) return;
+        const std::vector<std::string> told = filledLines(road.store(*this));
+        if (HasFatalFailure()) return;
+        // The store's own last line.
+        ASSERT_FALSE(told.empty());
+        const std::string stored = told.back();
+        const std::string count = std::to_string(road.count) + " damage categories";
+        EXPECT_NE(stored.find("The study has " + count), std::string::npos) << stored;
+        EXPECT_NE(stored.find("at most 20"), std::string::npos) << stored;
+        EXPECT_NE(stored.find("Economics > Damage Categories"), std::string::npos) << stored;
+        EXPECT_EQ(categoriesToDelete(stored), road.count - 20) << stored;
+        EXPECT_EQ(currentResults(), std::vector<std::string>{});
+
+        const fs::path copy = m_dir / "copy" / "BearCreek";
+        replaceStudy(m_study, copy);
+        std::string refusedLines;
+        const int refused = runComputing({"stagedmg", copy.string(), "Without", "2025"}, refusedLines);
+        EXPECT_EQ(refused, 23) << refusedLines;
+        EXPECT_NE(refusedLines.find("more than 20"), std::string::npos) << refusedLines;
+
+        std::string followed;
+        EXPECT_EQ(followPrinted([this](const std::vector<std::string>& next) { return program(next); }, printed,
+                                m_study, {"tabout", m_study}, followed),
+                  23)
+            << followed << log;
+        const std::string refusal = lastLineBeginning(printed, "The study has " + count);
+        EXPECT_NE(refusal.find("at most 20"), std::string::npos) << printed;
+        EXPECT_NE(refusal.find("in the window program's Economics > Damage Categories"), std::string::npos)
+            << printed;
+        if (road.consoleWords) EXPECT_EQ(refusal, stored);
+        const std::vector<std::string> roadRun = filledLines(followed);
+        ASSERT_FALSE(roadRun.empty());
+        const std::vector<std::string> stagedmg = testsupport::printedCommand(roadRun.back(), "stagedmg", m_study);
+        ASSERT_FALSE(stagedmg.empty()) << followed;
+
+        // The way on, as the refusal names it: as many categories deleted as it asks.
+        const int deleting = categoriesToDelete(refusal);
+        ASSERT_EQ(deleting, static_cast<int>(road.deleted.size())) << refusal;
+        withOpenStudy(m_study, [&](Study& study) {
+            DamageCategoryList& categories = *study.mp_damageCategoryList;
+            for (const std::string& name : road.deleted) {
+                int record = -1;
+                ASSERT_EQ(categories.findRecordByName(name, record), 0) << name;
+                ASSERT_EQ(categories.deleteAtRecord(record), 0) << name;
+            }
+        });
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(program(stagedmg), 0) << printed;
+        std::string computed;
+        EXPECT_EQ(followPrinted([this](const std::vector<std::string>& next) { return program(next); }, printed,
+                                m_study, {"tabout", m_study}, computed),
+                  0)
+            << computed << log;
+    }
+}
+
+// A study of twenty-one categories whose plan and year holds every stage-damage function (the new
+// category's typed at every reach, the demo's Commercial rows of Lower): eadrun comes to the
+// categories and refuses them with the count, the limit and where a category is deleted.
+TEST_F(CategoryAddedMarks, EadrunRefusesAPlanAndYearOfTwentyOneCategoriesWithEveryFunctionAndNamesTheWayOn)
 {
     std::string twenty = "Cat_Name\tCat_Description\tCost_Factor\n";
     for (int i = 4; i <= 20; ++i) twenty += "Extra " + std::to_string(i) + "\tA category without structures\t1\n";
     computedStudy(testsupport::readAll(demoFile()) + "\n" + twenty);
     if (HasFatalFailure()) return;
-    imported(kFarmCategory);
-    const fs::path copy = m_dir / "copy" / "BearCreek";
-    replaceStudy(m_study, copy);
-    std::string refusedLines;
-    const int refused = runComputing({"stagedmg", copy.string(), "Without", "2025"}, refusedLines);
-    ASSERT_NE(refused, 0);
-    ASSERT_NE(refusedLines.find("more than 20"), std::string::npos) << refusedLines;
+    // The demo's function of Commercial at Lower, Without 2025: its key record, its line and the
+    // rows under it (each begins with two tabs).
+    std::istringstream demo(testsupport::readAll(demoFile()));
+    std::string heading, rows, previous;
+    for (std::string text; std::getline(demo, text);) {
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        if (!heading.empty() && text.rfind("\t\t", 0) != 0) break;
+        if (!heading.empty()) rows += text + "\n";
+        if (text.rfind("Lower Commercial\t\tWithout\t\t2025\t", 0) == 0) heading = previous + "\n";
+        previous = text;
+    }
+    ASSERT_FALSE(rows.empty());
+    std::string functions = std::string(kFarmCategory) + "\n";
+    for (const char* reach : {"Lower", "Middle", "Upper"})
+        functions += heading + tabJoined({std::string(reach) + " Farm", "", "Without", "", "2025", "", "Bear Creek", "",
+                                          reach, "", "Farm", "", "Typed"}) +
+                     "\n" + rows + "\n";
+    imported(functions);
+    if (HasFatalFailure()) return;
 
-    EXPECT_EQ(currentResults(), std::vector<std::string>{});
-    std::string followed;
-    EXPECT_EQ(followPrinted([this](const std::vector<std::string>& next) { return program(next); }, printed, m_study,
-                            {"tabout", m_study}, followed),
-              refused)
-        << followed << log;
-    EXPECT_NE(followed.find("stagedmg "), std::string::npos) << followed;
-    EXPECT_NE(printed.find("more than 20"), std::string::npos) << followed << printed;
+    EXPECT_EQ(program({"eadrun", m_study, "Without", "2025"}), 23) << printed;
+    const std::string refusal = lastLineBeginning(printed, "The study has 21 damage categories");
+    EXPECT_NE(refusal.find("at most 20"), std::string::npos) << printed;
+    EXPECT_NE(refusal.find("delete one of them in the window program's Economics > Damage Categories"),
+              std::string::npos)
+        << printed;
 }

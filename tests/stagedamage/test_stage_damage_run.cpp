@@ -556,6 +556,10 @@ TEST_F(HandStudy, MoreThanTwentyCategoriesAreRefusedAtSetUp)
     EXPECT_EQ(engine->run(StageDamageStudy::kPlan, StageDamageStudy::kYear), StageDamageEngine::kCategoryCountBad);
     const auto lines = s.host().texts(RecordingHost::Kind::ProgressLine);
     EXPECT_EQ(lines.back(), "\nThe number of damage categories is more than 20\nComputations cannot proceed.");
+    // The window's text of the refusal: the count, the limit and where a category is deleted.
+    EXPECT_EQ(engine->resultText(), "The study has 21 damage categories, and the stage-damage and expected annual "
+                                    "damage computations (stagedmg and eadrun too) compute with at most 20: delete "
+                                    "one of them in Economics > Damage Categories before computing.");
     EXPECT_TRUE(s.storedFunction("Main", "R1", "Residential").empty());
 }
 

@@ -135,3 +135,54 @@ TEST_F(CategoryStoreMarksTest, ARefusedStoreSaysWhatTheStudyHoldsAndWhetherResul
         EXPECT_EQ(editor->GetNameList()->currentText(), "Farm");
     }
 }
+
+// Add of a new category past the twenty the stage-damage and expected-annual-damage computations
+// take stores it and says so in a box: the study's count, the limit and where a category is deleted
+// (this window, the window program's own words); a category within the limit shows no box.
+TEST_F(CategoryStoreMarksTest, ANewCategoryPastTheComputationsLimitIsStoredAndItsBoxNamesTheWayOn)
+{
+    openDemo(DemoStudies::Computed);
+    DamageCategoryList& categories = *getStudy()->mp_damageCategoryList;
+    // The demo's three and sixteen more: nineteen.
+    for (int i = 1; i <= 16; ++i) {
+        DamageCategory extra;
+        ASSERT_EQ(extra.setName("Extra " + std::to_string(i)), 0);
+        ASSERT_EQ(extra.setPriceFactor(1.0), 0);
+        static_cast<void>(extra.setShortName("Ext" + std::to_string(i), -1));
+        extra.setNewRecord(0);
+        ASSERT_EQ(categories.append(extra), 0);
+    }
+    ASSERT_EQ(categories.getRecordCount(), 19);
+    DamageCategoryDialog* editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    const struct {
+        const char* name;
+        const char* told;  // what the box says after "The study has N damage categories, and", or none
+    } stores[] = {
+        {"Twentieth", nullptr},
+        {"Twenty-first", "21 damage categories, and the stage-damage and expected annual damage computations "
+                         "(stagedmg and eadrun too) compute with at most 20: delete one of them in Economics > "
+                         "Damage Categories before computing."},
+        {"Twenty-second", "22 damage categories, and the stage-damage and expected annual damage computations "
+                          "(stagedmg and eadrun too) compute with at most 20: delete 2 of them in Economics > "
+                          "Damage Categories before computing."},
+    };
+    // Add leaves the window in add mode, on a blank new record, for the next.
+    editor->IssueCommand("editInsertRecord");
+    for (const auto& store : stores) {
+        SCOPED_TRACE(store.name);
+        typeName(editor, store.name);
+        type(editor->FindItem<QLineEdit>("PriceIndex"), "1");
+        notices.clear();
+        editor->IssueCommand("Add");
+        int record = -1;
+        EXPECT_EQ(categories.findRecordByName(store.name, record), 0);
+        if (!store.told) {
+            EXPECT_EQ(notices.count(), 0) << notices.texts().join("\n").toStdString();
+            continue;
+        }
+        ASSERT_EQ(notices.count(), 1);
+        EXPECT_EQ(notices.texts().back().toStdString(), std::string("The study has ") + store.told);
+    }
+    EXPECT_EQ(editor->IsAddMode(), 1);
+}

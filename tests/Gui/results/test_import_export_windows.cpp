@@ -269,6 +269,27 @@ TEST_F(ImportExportWindowsTest, AnImportWithANoteSaysItRanAndNamesTheLogOfTheNot
     EXPECT_EQ(kit::beepCount(), 0);
 }
 
+// Category records that take the study past the twenty damage categories the computations take
+// are stored, and the import is told successful: its last line names the study's count, the limit
+// and where a category is deleted, in the window program's words.
+TEST_F(ImportExportWindowsTest, AnImportPastTheComputationsCategoryLimitSaysItRanAndNamesTheWayOn)
+{
+    openDemo(DemoStudies::Imported);
+    ImportDataDialog* import = openImport();
+    ASSERT_NE(import, nullptr);
+    std::string text = "Cat_Name\tCat_Description\tCost_Factor\n";
+    for (int i = 1; i <= 18; ++i) text += "Shed " + std::to_string(i) + "\tSheds\t1\n";
+    const fs::path file = studies.path() / "sheds.txt";
+    writeFile(file, text);
+    import->ImportFile(QString::fromStdString(file.string()));
+    const QString shown = statusText(importStatusWindow());
+    EXPECT_TRUE(shown.endsWith("\nImporting of Data was Successful\nThe study has 21 damage categories, and the "
+                               "stage-damage and expected annual damage computations (stagedmg and eadrun too) "
+                               "compute with at most 20: delete one of them in Economics > Damage Categories before "
+                               "computing.\n"))
+        << shown.toStdString();
+}
+
 TEST_F(ImportExportWindowsTest, CancelStopsTheImportAtItsNextPoll)
 {
     const fs::path empty = studies.path() / "Empty";

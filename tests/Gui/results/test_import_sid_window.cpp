@@ -12,6 +12,7 @@
 
 #include "FileChooser.h"
 
+#include "DamageCategoryList.h"
 #include "SidImport.h"
 #include "Structure.h"
 #include "StructureList.h"
@@ -163,6 +164,29 @@ TEST_F(ImportSidWindowTest, AnImportWhoseOutputFileWasCutShortSaysItCannotTellWh
               "Import Structure Inventory with the structure module Base and the stream Bear Creek: it stores the "
               "file's records again, replacing the reaches and structures of the same names and updating the "
               "occupancy types of the same codes, and its output file tells each record it cannot store.");
+}
+
+// A file whose category records take the study past the twenty damage categories the computations
+// take: the import stores them, and its box names the study's count, the limit and where a category
+// is deleted, as the output file's last line does.
+TEST_F(ImportSidWindowTest, AnImportPastTheComputationsCategoryLimitSaysSoInItsBoxAndOutputFile)
+{
+    const fs::path study = openDemo(DemoStudies::Imported);
+    ImportSidDialog* window = openWindowWithChoice();
+    ASSERT_NE(window, nullptr);
+    std::string text;
+    for (int i = 1; i <= 18; ++i) text += inventoryRecord("DC", {{9, "Shed " + std::to_string(i)}, {33, "Sheds"}});
+    const fs::path file = studies.path() / "sheds.sid";
+    writeFile(file, text);
+    importChosen(*window, file);
+    const std::string output = readAll(study / SidImport::kDefaultOutputName);
+    EXPECT_EQ(getStudy()->mp_damageCategoryList->getRecordCount(), 21) << output;
+    const std::string told = "The study has 21 damage categories, and the stage-damage and expected annual damage "
+                             "computations (stagedmg and eadrun too) compute with at most 20: delete one of them in "
+                             "Economics > Damage Categories before computing.";
+    ASSERT_EQ(notices.count(), 1) << output;
+    EXPECT_EQ(notices.records()[0].text.toStdString(), told);
+    EXPECT_EQ(output.substr(output.size() - told.size() - 1), told + "\n");
 }
 
 } // namespace
