@@ -21,6 +21,7 @@
 #include "Structure.h"
 #include "StructureList.h"
 #include "StructureStore.h"
+#include "NextSteps.h"
 #include "Study.h"
 #include "TextUtil.h"
 #include "YearList.h"
@@ -534,6 +535,8 @@ TEST_F(CategoryAddedMarks, AStorePastTwentyCategoriesIsToldAndTheRefusalItLeadsT
                 ASSERT_EQ(categories.findRecordByName(name, record), 0) << name;
                 ASSERT_EQ(categories.deleteAtRecord(record), 0) << name;
             }
+            // The categories deleted count no more, packed or not.
+            EXPECT_EQ(categoryLimitStep(StepAudience::Console), "");
         });
         if (HasFatalFailure()) return;
         EXPECT_EQ(program(stagedmg), 0) << printed;
