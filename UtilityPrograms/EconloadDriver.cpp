@@ -79,8 +79,9 @@ int runEconload(int argc, const char* const* argv, std::ostream& out)
 
     int result = 0;
     // The line that ends the console when the log holds what the run's lines do not tell, and
-    // after an export the line of the study's values the file does not carry.
-    std::string closingLine, studyValuesLine;
+    // after an export the lines of the study's values and of how it computes, which the file does
+    // not carry.
+    std::string closingLine, studyValuesLine, computationsLine;
     if (options.ExportFlag != 0) {
         duration("\n\nThe Duration before import object creation is: ");
         AsciiImport import;
@@ -138,6 +139,7 @@ int runEconload(int argc, const char* const* argv, std::ostream& out)
             if (result != 0) print(runFailureLine(false, result, exporter));
             closingLine = exporter.leftOutLine();
             studyValuesLine = exporter.studyValuesLine();
+            computationsLine = exporter.computationsLine();
         }
     }
 
@@ -149,5 +151,6 @@ int runEconload(int argc, const char* const* argv, std::ostream& out)
     }
     if (!closingLine.empty()) print(closingLine);
     if (!studyValuesLine.empty()) print(studyValuesLine);
+    if (!computationsLine.empty()) print(computationsLine);
     return options.exitStatus(result);
 }
