@@ -79,8 +79,9 @@ int runEconload(int argc, const char* const* argv, std::ostream& out)
 
     int result = 0;
     // The line that ends the console when the log holds what the run's lines do not tell, and
-    // after an export the line of the study's values the file does not carry.
-    std::string closingLine, studyValuesLine, categoryLimitLine;
+    // after an export the lines of the study's values and of how it computes, which the file does
+    // not carry; after an import the line of a category count past the computations' limit.
+    std::string closingLine, studyValuesLine, computationsLine, categoryLimitLine;
     if (options.ExportFlag != 0) {
         duration("\n\nThe Duration before import object creation is: ");
         AsciiImport import;
@@ -139,6 +140,7 @@ int runEconload(int argc, const char* const* argv, std::ostream& out)
             if (result != 0) print(runFailureLine(false, result, exporter));
             closingLine = exporter.leftOutLine();
             studyValuesLine = exporter.studyValuesLine();
+            computationsLine = exporter.computationsLine();
         }
     }
 
@@ -150,6 +152,7 @@ int runEconload(int argc, const char* const* argv, std::ostream& out)
     }
     if (!closingLine.empty()) print(closingLine);
     if (!studyValuesLine.empty()) print(studyValuesLine);
+    if (!computationsLine.empty()) print(computationsLine);
     if (!categoryLimitLine.empty()) print(categoryLimitLine);
     return options.exitStatus(result);
 }

@@ -10,6 +10,7 @@
 #include "HostServices.h"
 #include "LeveeAssignManager.h"
 #include "LookupKey.h"
+#include "NextSteps.h"
 #include "PlanList.h"
 #include "RatingCurveAssignManager.h"
 #include "StreamList.h"
@@ -20,6 +21,7 @@
 #include "StatusCodes.h"
 #include "StudyParameters.h"
 #include "WspAssignManager.h"
+#include "WspNameCodes.h"
 #include "YearList.h"
 #include "NumberConversion.h"
 #include "CurrentDate.h"
@@ -68,6 +70,60 @@ std::string studyValuesText(const StudyParameters& p)
            ": a study that reads the file keeps its own; set them in that study in File > Study Information (name, "
            "monetary units, system of units, price index and years) and Evaluation > Equivalent Annual Damage "
            "(discount rate and period of analysis).";
+}
+
+// The name the lines give the study that reads the file, for the user to type.
+constexpr const char* kStudyToType = "STUDY";
+
+// The plans of the open study in the order tabout's lines name their runs: the Without plan
+// first, then the others by name.
+std::vector<std::string> plansInRunOrder()
+{
+    std::vector<std::string> plans;
+    Study* study = getStudy();
+    PlanList* list = study ? study->mp_planList.get() : nullptr;
+    if (!list) return plans;
+    for (const ZbObjectDataIndexed& entry : list->getRecordList(DbfFileZbDataManager::kOrderNameSort)) {
+        const std::string name = trimmedEnd(entry.getName());
+        if (entry.getId() >= 1 && !name.empty()) plans.push_back(name);
+    }
+    return plans;
+}
+
+// The place of the name in the names; past their end where they do not hold it.
+std::size_t placeOf(const std::vector<std::string>& names, const std::string& name)
+{
+    return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+}
+
+// The places and orders of the open study's plan, year and damage reach lists, kept while the
+// lines read them in orders of their own and taken back afterwards: the writers, and the windows
+// of the open study, take the lists in their own order.
+class KeptListPlaces {
+public:
+    explicit KeptListPlaces(const Study* study)
+    {
+        if (!study) return;
+        for (DbfFileZbDataManager* list : {static_cast<DbfFileZbDataManager*>(study->mp_planList.get()),
+                                           static_cast<DbfFileZbDataManager*>(study->mp_yearList.get()),
+                                           static_cast<DbfFileZbDataManager*>(study->mp_damageReachList.get())})
+            if (list && list->isOpen() && list->getNavigator() && list->savePosition() == 0) m_kept.push_back(list);
+    }
+    ~KeptListPlaces()
+    {
+        for (auto list = m_kept.rbegin(); list != m_kept.rend(); ++list) static_cast<void>((*list)->restorePosition());
+    }
+    KeptListPlaces(const KeptListPlaces&) = delete;
+    KeptListPlaces& operator=(const KeptListPlaces&) = delete;
+
+private:
+    std::vector<DbfFileZbDataManager*> m_kept;
+};
+
+// "6 frequency functions", "1 stage-discharge function".
+std::string countedFunctions(std::size_t count, const char* kind)
+{
+    return std::to_string(count) + " " + kind + (count == 1 ? " function" : " functions");
 }
 
 } // namespace
@@ -150,6 +206,9 @@ int AsciiExport::run()
     if (!study || !study->getEconCalcParams() || !study->getEconCalcParams()->getEconParm()) return kNoStudyOpen;
     m_filesNotWritten.clear();
     m_studyValuesLine.clear();
+    m_computationsLine.clear();
+    m_computationsWindowLine.clear();
+    m_builtWritten.clear();
     const long notesAtStart = zebos::unwrittenFileNotes();
     const int rc = openFiles();
     if (rc != 0) return rc;
@@ -178,6 +237,9 @@ int AsciiExport::run()
     if (choice.levees) writeLevees();
     if (choice.stageDamage) writeStageDamageFunctions();
     if (!m_studyValuesLine.empty()) m_log << '\n' << m_studyValuesLine << '\n';
+    m_computationsLine = computationsText(StepAudience::Console);
+    m_computationsWindowLine = computationsText(StepAudience::Window);
+    if (!m_computationsLine.empty()) m_log << '\n' << m_computationsLine << '\n';
 
     m_log << "\n\nThe Export Duration is: " << m_timer.formatDuration(m_timer.elapsedSoFar());
     m_export.flush();
@@ -370,7 +432,8 @@ std::string AsciiExport::leftOutLine() const
     return line + "; the log " + m_logPath + " names each and why.";
 }
 
-void AsciiExport::tellFunctionTexts(AssignedFunctionManager& manager, const char* what)
+void AsciiExport::forEachWrittenFunction(AssignedFunctionManager& manager,
+                                         const std::function<void(const ZbObjectData&)>& use)
 {
     if (m_fixedWidth || !manager.getDataManager() || !manager.getDataManager()->getTable()) return;
     DbfFileZbDataLookManager& data = *manager.getDataManager();
@@ -381,14 +444,128 @@ void AsciiExport::tellFunctionTexts(AssignedFunctionManager& manager, const char
         if (data.readObjectAt(recordNo, function) != 0 || d4deleted(data.getTable())) continue;
         // Written only where a key assigns it, and not when the section left it out.
         int planId = 0, yearId = 0;
-        const std::string name = trimmedEnd(function.getName());
-        if (manager.firstKeyOfFunction(function.getId(), planId, yearId) != 0 || m_sectionLeftOut.count(name) > 0)
+        if (manager.firstKeyOfFunction(function.getId(), planId, yearId) != 0 ||
+            m_sectionLeftOut.count(trimmedEnd(function.getName())) > 0)
             continue;
-        static_cast<void>(fieldText(name, what, name, "name"));
-        static_cast<void>(fieldText(function.getDescription(), what, name, "description"));
+        use(function);
     }
     // The position saved above is taken back.
     static_cast<void>(data.restorePosition());
+}
+
+void AsciiExport::tellFunctionTexts(AssignedFunctionManager& manager, const char* what)
+{
+    forEachWrittenFunction(manager, [&](const ZbObjectData& function) {
+        const std::string name = trimmedEnd(function.getName());
+        static_cast<void>(fieldText(name, what, name, "name"));
+        static_cast<void>(fieldText(function.getDescription(), what, name, "description"));
+    });
+}
+
+void AsciiExport::keepBuiltFunctions(AssignedFunctionManager& manager, bool frequency)
+{
+    forEachWrittenFunction(manager, [&](const ZbObjectData& function) {
+        if (std::optional<ProfileBuildNote> note = ProfileBuildNote::parse(function.getMetaData()))
+            m_builtWritten.push_back({frequency, trimmedEnd(function.getName()), std::move(*note)});
+    });
+}
+
+std::string AsciiExport::computationsText(StepAudience audience) const
+{
+    const KeptListPlaces kept(getStudy());
+    const std::vector<std::string> plans = plansInRunOrder();
+    const std::vector<std::string> years = everyYear();
+    const auto runOrder = [&](const std::string& plan, const std::string& year) {
+        return std::pair(placeOf(plans, plan), placeOf(years, year));
+    };
+
+    // The wspget runs that build the functions again: one a plan and year, with the values its
+    // first function was built with, by the names the study gives the profile set's plan and year now.
+    std::vector<std::pair<std::string, std::string>> runKeys;
+    std::vector<std::vector<std::string>> runs;
+    std::size_t frequencies = 0;
+    for (const BuiltFunction& built : m_builtWritten) {
+        if (built.frequency) ++frequencies;
+        const ProfileBuildNote::Names names = built.note.currentNames();
+        if (std::find(runKeys.begin(), runKeys.end(), std::pair(names.plan, names.year)) != runKeys.end()) continue;
+        runKeys.emplace_back(names.plan, names.year);
+        std::vector<std::string> command = {"wspget", kStudyToType, names.plan, names.year};
+        for (const std::string& argument : built.note.optionalArguments()) command.push_back(argument);
+        runs.push_back(std::move(command));
+    }
+    std::vector<std::size_t> order(runs.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return runOrder(runKeys[a].first, runKeys[a].second) < runOrder(runKeys[b].first, runKeys[b].second);
+    });
+    std::vector<std::string> steps;
+    for (std::size_t i : order) steps.push_back("run " + commandLine(runs[i]));
+
+    // Each plan and year as it was computed, in the order tabout names its runs: stagedmg where
+    // EconPy.dbf holds its switches, eadrun where it has stored results.
+    bool computed = false;
+    for (const std::string& plan : plans)
+        for (const std::string& year : years) {
+            if (storedStageDamageSwitches(plan, year)) {
+                steps.push_back(stageDamageRun(kStudyToType, plan, year));
+                computed = true;
+            }
+            if (const std::optional<EadRunOptions> options = storedEadRunOptions(plan, year)) {
+                std::vector<std::string> command = {"eadrun", kStudyToType, plan, year};
+                for (const std::string& argument : options->arguments()) command.push_back(argument);
+                steps.push_back("run " + commandLine(command));
+                computed = true;
+            }
+        }
+    // Then the equivalent annual damage of each plan that holds some, which the lines of a study
+    // without it name only for the Without plan.
+    const std::vector<std::string> equivalents = plansWithEquivalentResults();
+    for (const std::string& plan : plans)
+        if (std::find(equivalents.begin(), equivalents.end(), plan) != equivalents.end()) {
+            steps.push_back("run " + commandLine({"eqadrun", kStudyToType, plan}));
+            computed = true;
+        }
+    if (steps.empty()) return {};
+
+    std::string line = "The keyword file carries no stagedmg switches, no eadrun options and no note of the "
+                       "functions wspget built";
+    if (!m_builtWritten.empty()) {
+        const std::size_t ratings = m_builtWritten.size() - frequencies;
+        std::string counted = frequencies > 0 ? countedFunctions(frequencies, "frequency") : std::string();
+        if (ratings > 0) counted += (counted.empty() ? "" : " and ") + countedFunctions(ratings, "stage-discharge");
+        line += ": read back, the " + counted + " wspget built that it holds (\"" + m_builtWritten.front().name +
+                "\"" + (m_builtWritten.size() == 1 ? "" : " first") + ") " +
+                (m_builtWritten.size() == 1 ? "is a function" : "are functions") +
+                " of your own, which no profile set stored afterwards marks out of date";
+    }
+    if (computed)
+        line += std::string(m_builtWritten.empty() ? ":" : ", and") +
+                " the lines of a study that reads it name stagedmg and eadrun with their defaults";
+    line += ". To compute a study that reads it as this one was computed, ";
+    // The console programs run only while no program holds the study.
+    if (audience == StepAudience::Window) line += "quit the window program (File > Quit), then ";
+    if (!m_builtWritten.empty()) {
+        // wspget reads the working folder's file first, and the one beside the study file only where
+        // the working folder has none.
+        const Study* study = getStudy();
+        WspNameCodes codes;
+        const std::filesystem::path read =
+            study && study->mp_studyParameters ? codes.readFile(study->mp_studyParameters->getStyFile().getDirectory())
+                                               : std::filesystem::path();
+        const std::string file = WspNameCodes::kFileName;
+        line += (read.empty() ? "write the " + file + " that gives the codes of their plans, years and reaches (" +
+                                    "this study's lies neither in the working folder nor beside its .sty file now)"
+                              : "copy " + file + " (" + read.string() + "), which the file does not carry,") +
+                " beside that study's .sty file or into the working folder (wspget reads the working folder's " + file +
+                " first, and the one beside the .sty file only where the working folder has none), then ";
+    }
+    for (std::size_t i = 0; i < steps.size(); ++i) line += (i == 0 ? "" : ", then ") + steps[i];
+    line += std::string(", ") + kStudyToType + " standing for that study's name; then follow that study's own lines (" +
+            "tabout " + kStudyToType + ")";
+    if (computed)
+        line += ", which name these switches and options once the runs are taken (stagedmg stores its switches, and "
+                "the lines read eadrun's options from the results)";
+    return line + ".";
 }
 
 void AsciiExport::logFixedWidthOmission(std::string_view section, int count)
@@ -1017,6 +1194,7 @@ int AsciiExport::writeFrequencyFunctions()
                                                                      leftOutReport("frequency function", false));
     if (m_fixedWidth) logFixedWidthOmission("frequency-function", read);
     tellFunctionTexts(*study->mp_theFreqFuncAssignedManager, "frequency function");
+    keepBuiltFunctions(*study->mp_theFreqFuncAssignedManager, true);
     return read;
 }
 
@@ -1028,6 +1206,7 @@ int AsciiExport::writeRatingFunctions()
         m_export, m_fixedWidth, m_separator, leftOutReport("stage-discharge function", false));
     if (m_fixedWidth) logFixedWidthOmission("rating-function", read);
     tellFunctionTexts(*study->mp_theRatingCurveAssignedManager, "stage-discharge function");
+    keepBuiltFunctions(*study->mp_theRatingCurveAssignedManager, false);
     return read;
 }
 

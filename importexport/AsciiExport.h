@@ -13,17 +13,24 @@
 // not read or, for a levee or stage-damage function, does not validate or is out of date (one
 // line per assignment: its plan, year, stream, reach, category, name and why), and each structure
 // of a structure module the study no longer holds, left out, or of a damage category or occupancy
-// type it no longer holds, written with that name empty.
+// type it no longer holds, written with that name empty. What the file keeps nothing of is told in
+// the log and in the lines the callers print: the study's values no record kind carries
+// (studyValuesLine), and how the study was computed, with the commands that compute a study that
+// reads the file the same way (computationsLine).
 
 #include "AsciiImportExport.h"
 #include "AssignedFunctionManager.h"
+#include "ProfileBuildNote.h"
 
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class EconGlobalParameters;
 class ImportExportOptions;
+enum class StepAudience;
 
 // The sections an export writes.
 struct ExportSections {
@@ -105,6 +112,20 @@ public:
     // analysis, the study's name, monetary units and system of units), with their values and
     // where a study sets them; the run writes it in the log too. Empty before such a run.
     const std::string& studyValuesLine() const { return m_studyValuesLine; }
+    // After a run that opened its files: the line naming what the keyword file keeps nothing of,
+    // the stagedmg switches, the eadrun options and which functions wspget built, and the commands
+    // that compute a study that reads the file as this one was computed: the frequency and
+    // stage-discharge functions wspget built that the run wrote (read back they are the user's own,
+    // which no profile set marks), the nameCodes.txt their wspget runs read and those runs, one a
+    // plan and year with the values the functions were built with; then, for each plan and year in
+    // the order tabout names its runs (the Without plan's years first), stagedmg with the switches
+    // EconPy.dbf holds for it, where it holds some, and eadrun with the options its stored results
+    // were computed with, where it has some; last eqadrun of each plan that holds equivalent annual
+    // damage. The study is named STUDY, for the user to type. The run writes it in the log too.
+    // Empty when there is none of them to name.
+    const std::string& computationsLine() const { return m_computationsLine; }
+    // The same for the window program's export, whose user quits it before the console runs.
+    const std::string& computationsWindowLine() const { return m_computationsWindowLine; }
 
     static constexpr int kNoStudyOpen = 44;
 
@@ -128,6 +149,13 @@ private:
     // left out) that hold the separator: told and counted as the other sections' texts are (the
     // function writers write them as the functions hold them).
     void tellFunctionTexts(AssignedFunctionManager& manager, const char* what);
+    // Each function of the manager's kind that the section just written wrote (assigned, and not
+    // left out), as its record reads (none in fixed-width mode, which writes no function section).
+    void forEachWrittenFunction(AssignedFunctionManager& manager, const std::function<void(const ZbObjectData&)>& use);
+    // Keeps the functions of the kind the section wrote that wspget built, with their notes.
+    void keepBuiltFunctions(AssignedFunctionManager& manager, bool frequency);
+    // The text of computationsLine, read from the open study and the functions kept.
+    std::string computationsText(StepAudience audience) const;
     void startProgress(int total, const char* label);
     void reportProgress(int index);
     void finishProgress(int lastIndex);
@@ -149,4 +177,14 @@ private:
     ExportSections m_sections;
     std::string m_sectionsNote;
     std::string m_studyValuesLine;
+    // A frequency (else stage-discharge) function wspget built that the run wrote: its name and
+    // the note of the profile set and values it was built from.
+    struct BuiltFunction {
+        bool frequency = true;
+        std::string name;
+        ProfileBuildNote note;
+    };
+    std::vector<BuiltFunction> m_builtWritten;
+    std::string m_computationsLine;
+    std::string m_computationsWindowLine;
 };

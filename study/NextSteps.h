@@ -130,6 +130,14 @@ struct StageDamageSwitches {
     int useReferenceFlood = 0;
 };
 StageDamageSwitches stageDamageSwitchesOf(std::string_view plan, std::string_view year);
+// The same where EconPy.dbf holds a record of the plan and year; none where it holds none (the
+// plan and year's stage-damage functions were never computed here) or cannot be read.
+std::optional<StageDamageSwitches> storedStageDamageSwitches(std::string_view plan, std::string_view year);
+// How a console user computes the plan and year's stage-damage functions as they were last
+// computed, the study named as given: "run stagedmg STUDY PLAN YEAR RISK SIDREACHES" with the
+// switches stageDamageSwitchesOf reads, or, where they used the reference flood, which stagedmg
+// cannot take, the window program's computation with its box on.
+std::string stageDamageRun(std::string_view study, std::string_view plan, std::string_view year);
 
 // What a computation of the plan and year's stage-damage functions replaces besides the functions
 // it computed itself: "; it replaces ..." naming how many the user typed or imported (or a
@@ -200,6 +208,13 @@ struct EadRunOptions {
     // its default.
     std::vector<std::string> arguments() const;
 };
+
+// The analysis years of the open study in name order (so chronologically), as the lines and the
+// reports take them.
+std::vector<std::string> everyYear();
+// The plans of the open study with a stored equivalent annual damage at some damage reach, current
+// or not, in name order.
+std::vector<std::string> plansWithEquivalentResults();
 
 // The options the stored expected-annual-damage results of the plan and year were computed with
 // (those of the first reach, in id order, that has one; out of date or not); none when no reach has one.

@@ -47,17 +47,6 @@ std::optional<EADResult> firstStoredResult(std::string_view plan, std::string_vi
     return std::nullopt;
 }
 
-// The analysis years of the open study, in name order (so chronologically).
-std::vector<std::string> everyYear()
-{
-    std::vector<std::string> years;
-    DbfFileZbDataManager* list = studyLinks().list(StudyList::Year);
-    if (!list) return years;
-    for (const ZbObjectDataIndexed& entry : list->getRecordList(DbfFileZbDataManager::kOrderName))
-        years.push_back(trimmedTrailingBlanks(entry.getName()));
-    return years;
-}
-
 std::string withoutPlanName()
 {
     Study* study = getStudy();
@@ -239,21 +228,8 @@ std::string computeAllOneWay(StepAudience audience, std::string_view study, cons
 // measured against it), so that a computation of the latter leaves them out of date.
 std::vector<std::string> plansMeasuredAgainstWithout(std::string_view plan)
 {
-    std::vector<std::string> plans;
-    Study* study = getStudy();
-    DbfFileZbDataManager* list = studyLinks().list(StudyList::Plan);
-    DamageReachList* reaches = studyLinks().reachList();
-    EquivalentResultsStorage* equivalents = study ? study->mp_equivalentResults.get() : nullptr;
-    if (!list || !reaches || !equivalents || !equivalents->isOpen()) return plans;
-    const std::vector<DamageReach> every = everyReach(*reaches, DbfFileZbDataManager::kOrderId);
-    for (const ZbObjectDataIndexed& entry : list->getRecordList(DbfFileZbDataManager::kOrderName)) {
-        const std::string name = trimmedTrailingBlanks(entry.getName());
-        if (name == plan) continue;
-        if (std::any_of(every.begin(), every.end(), [&](const DamageReach& reach) {
-                return equivalents->seekPlanReach(entry.getId(), reach.getId()) == 0;
-            }))
-            plans.push_back(name);
-    }
+    std::vector<std::string> plans = plansWithEquivalentResults();
+    std::erase(plans, std::string(plan));
     return plans;
 }
 
@@ -346,6 +322,34 @@ std::string mixedUncertaintyStep(StepAudience audience, std::string_view study, 
 }
 
 }  // namespace
+
+std::vector<std::string> plansWithEquivalentResults()
+{
+    std::vector<std::string> plans;
+    Study* study = getStudy();
+    DbfFileZbDataManager* list = studyLinks().list(StudyList::Plan);
+    DamageReachList* reaches = studyLinks().reachList();
+    EquivalentResultsStorage* equivalents = study ? study->mp_equivalentResults.get() : nullptr;
+    if (!list || !reaches || !equivalents || !equivalents->isOpen()) return plans;
+    const std::vector<DamageReach> every = everyReach(*reaches, DbfFileZbDataManager::kOrderId);
+    for (const ZbObjectDataIndexed& entry : list->getRecordList(DbfFileZbDataManager::kOrderName)) {
+        if (std::any_of(every.begin(), every.end(), [&](const DamageReach& reach) {
+                return equivalents->seekPlanReach(entry.getId(), reach.getId()) == 0;
+            }))
+            plans.push_back(trimmedTrailingBlanks(entry.getName()));
+    }
+    return plans;
+}
+
+std::vector<std::string> everyYear()
+{
+    std::vector<std::string> years;
+    DbfFileZbDataManager* list = studyLinks().list(StudyList::Year);
+    if (!list) return years;
+    for (const ZbObjectDataIndexed& entry : list->getRecordList(DbfFileZbDataManager::kOrderName))
+        years.push_back(trimmedTrailingBlanks(entry.getName()));
+    return years;
+}
 
 std::vector<std::string> EadRunOptions::arguments() const
 {

@@ -268,13 +268,22 @@ std::string categoryLimitStep(StepAudience audience)
 
 StageDamageSwitches stageDamageSwitchesOf(std::string_view plan, std::string_view year)
 {
-    StageDamageSwitches switches;
+    // Without a record the table answers the defaults; a table that cannot be read, the same.
+    return storedStageDamageSwitches(plan, year).value_or(StageDamageSwitches{});
+}
+
+std::optional<StageDamageSwitches> storedStageDamageSwitches(std::string_view plan, std::string_view year)
+{
     Study* study = getStudy();
     EconCalcParameters* parameters = study ? study->getEconCalcParams() : nullptr;
     EconPyParameters* flags = parameters ? parameters->getEconPy() : nullptr;
     StageDamageSwitches read;
-    // Without a record the table answers the defaults; a table that cannot be read, the same.
     if (flags && flags->readByNames(plan, year, read.useReachNames, read.useReferenceFlood, read.useRisk) == 0)
-        switches = read;
-    return switches;
+        return read;
+    return std::nullopt;
+}
+
+std::string stageDamageRun(std::string_view study, std::string_view plan, std::string_view year)
+{
+    return stageDamageAction(StepAudience::Console, study, plan, year, {});
 }

@@ -281,7 +281,7 @@ void ExportDataDialog::ExportFile(const QString& path)
     status->raise();
     status->repaint();
     int code = 0;
-    std::string outputPath, logPath, openFailure, leftOut, notWritten, studyValues;
+    std::string outputPath, logPath, openFailure, leftOut, notWritten, studyValues, computations;
     {
         const ComputationInputBlock block;
         AsciiExport exporter;
@@ -296,6 +296,7 @@ void ExportDataDialog::ExportFile(const QString& path)
         leftOut = exporter.leftOutLine();
         notWritten = exporter.getFilesNotWritten();
         studyValues = exporter.studyValuesLine();
+        computations = exporter.computationsWindowLine();
     }
     QString failure =
         failureLine(code, "ExportFileNotOpened", "ExportLogNotOpened", "ExportNoStudy", outputPath, logPath, openFailure);
@@ -311,6 +312,7 @@ void ExportDataDialog::ExportFile(const QString& path)
         status->AppendText("\nExporting of Data was Successful\n");
         if (!leftOut.empty()) status->AppendText(toQt(leftOut) + "\n");
         if (!studyValues.empty()) status->AppendText(toQt(studyValues) + "\n");
+        if (!computations.empty()) status->AppendText(toQt(computations) + "\n");
     }
     status->SetCommandState("CloseCmd", true);
     if (QWidget* close = status->FindItem("CloseCmd")) close->show();

@@ -61,8 +61,24 @@ TEST_F(ResultsRoad, ExportImportAStructureInventoryAndTheReportsOfTheResults)
     pressWithFile(*exporter, "Export", studies.path() / "bearcreek");
     const fs::path exported = studies.path() / "bearcreek.txt";
     ASSERT_TRUE(fs::exists(exported));
-    EXPECT_TRUE(exporter->GetStatusWindow()->FindItem<QPlainTextEdit>("Text")->toPlainText().contains(
-        "\nExporting of Data was Successful\nThe keyword file holds no record of the study's price index "));
+    // Its last lines: the study's values the file holds no record of, then how the study was computed
+    // (its expected annual damage without uncertainty) and the commands that compute a study that
+    // reads the file so, the window program quit first.
+    const QString told = exporter->GetStatusWindow()->FindItem<QPlainTextEdit>("Text")->toPlainText();
+    EXPECT_TRUE(told.contains("\nExporting of Data was Successful\nThe keyword file holds no record of the study's "
+                              "price index "))
+        << told.toStdString();
+    const QString computations = told.trimmed().section('\n', -1);
+    EXPECT_TRUE(computations.startsWith(
+        "The keyword file carries no stagedmg switches, no eadrun options and no note of the functions wspget built: "
+        "the lines of a study that reads it name stagedmg and eadrun with their defaults. To compute a study that "
+        "reads it as this one was computed, quit the window program (File > Quit), then run stagedmg STUDY Without "
+        "2025 1 0, then run eadrun STUDY Without 2025 "
+        "0, then "))
+        << told.toStdString();
+    EXPECT_TRUE(computations.contains(", then run eqadrun STUDY Without, then run eqadrun STUDY Levee, STUDY standing "
+                                      "for that study's name; "))
+        << told.toStdString();
     press(exporter->GetStatusWindow(), "CloseCmd");
 
     // File > New Study, then File > Import Data of the exported file.

@@ -1,0 +1,229 @@
+// The keyword file carries a study's data, not how it was computed: no stagedmg switches, no eadrun
+// options and no note of the functions wspget built. The export's last line names what gives a
+// study that reads the file the rest: the nameCodes.txt and the wspget runs that build those
+// functions again, then stagedmg and eadrun of every plan and year as they were computed. A new
+// study that reads the export, the line's steps taken as printed (the study named STUDY there, for
+// the user to type) and then its own lines followed, gives every report the study gives, and
+// marks what a profile set stored later changes as the study does. The programs run in this process.
+
+#include "computed_studies.h"
+#include "printed_roads.h"
+#include "test_folders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace console_test;
+
+constexpr const char* kCodes = "PLAN,Without,W\nPLAN,Levee,L\nYEAR,2025,25\nYEAR,2075,75\n"
+                               "REACH,Lower,LO\nREACH,Middle,MI\nREACH,Upper,UP\n";
+
+// The demo's profile set stored at the Without plan's 2025 under a name of its own, every stage
+// 0.5 higher: the other plans and years keep the demo's set.
+std::string raisedProfileSet()
+{
+    const std::string demo = testsupport::readAll(demoFile());
+    const std::size_t begin = demo.find("WSP_Name\t");
+    // Up to the next set's record (the demo's other plans and years assign the set).
+    const std::size_t end = demo.find("\nWSP_Name\t", begin + 1);
+    if (begin == std::string::npos || end == std::string::npos) return {};
+    std::string block;
+    bool stations = false;
+    for (std::string line : linesStarting(demo.substr(begin, end + 1 - begin), "")) {
+        std::vector<std::string> fields = fieldsOf(line);
+        if (fields.front() == "Bear Creek profiles") fields.front() = "Raised profiles";
+        if (stations) {
+            // The station, the invert, then the stages of the eight profiles.
+            for (std::size_t k = 2; k < 10 && k < fields.size(); ++k) {
+                char raised[32];
+                std::snprintf(raised, sizeof raised, "%.2f", std::stod(fields[k]) + 0.5);
+                fields[k] = raised;
+            }
+        }
+        stations = stations || fields.front() == "WSP_Station";
+        block += tabJoined(fields) + "\n";
+    }
+    return block;
+}
+
+class ExportComputesAlike : public ComputedStudies {
+protected:
+    // econload's export of the study into the file: the line it ends with (it must end 0).
+    std::string exportedLastLine(const std::string& study, const std::filesystem::path& file)
+    {
+        std::string exported;
+        testing::internal::CaptureStdout();
+        const int rc = runDriver(runEconload, {"econload", study, "0", file.string()}, &exported);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(rc, 0) << exported;
+        std::vector<std::string> lines = linesStarting(exported, "");
+        while (!lines.empty() && lines.back().empty()) lines.pop_back();
+        return lines.empty() ? std::string() : lines.back();
+    }
+
+    // A new study of that path (mkstudy) that reads the file (econload STUDY 1 FILE).
+    void readIntoNewStudy(const std::string& study, const std::filesystem::path& file)
+    {
+        std::filesystem::create_directories(std::filesystem::path(study).parent_path());
+        ASSERT_EQ(createStudyInProcess(study), 0);
+        importInto(study, file);
+        if (HasFatalFailure()) return;
+        // The number of simulations is a setting of the window program, which the file does not carry
+        // either: the new study computes with the study's, as the suite's studies are computed.
+        withOpenStudy(study, [](Study& opened) {
+            EconGlobalParameters& parameters = *opened.getEconCalcParams()->getEconParm();
+            parameters.setEadMaxSim(1000);
+            parameters.setEadMinSim(1000);
+            ASSERT_EQ(parameters.writeAndFlush(), 0);
+        });
+    }
+
+    // The commands the line names, in the order it gives them, STUDY replaced by the study: each
+    // ends 0.
+    void takeTheLinesCommands(const std::string& line, const std::string& study)
+    {
+        const std::vector<std::vector<std::string>> commands = commandsNamed(line, "STUDY");
+        ASSERT_FALSE(commands.empty()) << line;
+        for (std::vector<std::string> command : commands) {
+            command[1] = study;
+            ASSERT_EQ(program(command), 0) << commandLine(command) << "\n" << printed;
+        }
+    }
+
+    // tabout of the study and the commands its lines name, followed as printed until it ends 0.
+    void followTheStudysLines(const std::string& study)
+    {
+        std::string road;
+        ASSERT_EQ(followPrinted([this](const std::vector<std::string>& next) { return program(next); }, printed, study,
+                                {"tabout", study}, road),
+                  0)
+            << road << printed;
+    }
+
+    // econload's import of the file into the study (it must end 0).
+    static void importInto(const std::string& study, const std::filesystem::path& file)
+    {
+        std::string imported;
+        testing::internal::CaptureStdout();
+        const int rc = runDriver(runEconload, {"econload", study, "1", file.string()}, &imported);
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(rc, 0) << imported;
+    }
+};
+
+// The demo computed at every plan and year, its Levee plan of 2025 with other switches and options:
+// the export's line names both, and the new study that takes its commands, then follows its own
+// lines, gives every report of the study.
+TEST_F(ExportComputesAlike, TheCommandsOfTheExportsLineComputeTheStudyReadBackAsTheStudyWasComputed)
+{
+    computedStudy(testsupport::readAll(demoFile()));
+    if (HasFatalFailure()) return;
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"stagedmg", m_study, "Levee", "2025", "0", "0"},
+          {"eadrun", m_study, "Levee", "2025", "1", "0.02", "10"}, {"eqadrun", m_study, "Levee"}})
+        ASSERT_EQ(program(command), 0) << commandLine(command) << "\n" << printed;
+    ASSERT_EQ(program({"tabout", m_study}), 0) << printed;
+    const std::map<std::string, std::string> right = resultReports(m_study);
+
+    const std::filesystem::path file = m_dir / "exported.txt";
+    const std::string line = exportedLastLine(m_study, file);
+    ASSERT_EQ(line.rfind("The keyword file carries no stagedmg switches, no eadrun options and no note of the "
+                         "functions wspget built: the lines of a study that reads it name stagedmg and eadrun with "
+                         "their defaults. To compute a study that reads it as this one was computed, run stagedmg "
+                         "STUDY Without 2025 1 0, then run eadrun STUDY Without 2025 1, then ",
+                         0),
+              0u)
+        << line;
+    EXPECT_NE(line.find(", then run stagedmg STUDY Levee 2025 0 0, then run eadrun STUDY Levee 2025 1 0.02 10, "),
+              std::string::npos)
+        << line;
+
+    const std::string copy = (m_dir / "copy" / "BearCreek").string();
+    readIntoNewStudy(copy, file);
+    if (HasFatalFailure()) return;
+    takeTheLinesCommands(line, copy);
+    if (HasFatalFailure()) return;
+    followTheStudysLines(copy);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(reportsDiffering(resultReports(copy), right), std::vector<std::string>{}) << log;
+}
+
+// The demo whose frequency and stage-discharge functions wspget built from its profiles, with the
+// name codes beside the study file: the export's line names them, the nameCodes.txt and the wspget
+// runs. The new study, elsewhere, that takes the line's steps gives the study's reports, and a
+// profile set stored at the Without plan's 2025 afterwards marks in it what it marks in the study.
+TEST_F(ExportComputesAlike, TheFunctionsWspgetBuiltAreBuiltAgainAndMarkedAsInTheStudy)
+{
+    const std::filesystem::path folder = m_dir / "study";
+    std::filesystem::create_directories(folder);
+    testsupport::writeFile(folder / "nameCodes.txt", kCodes);
+    m_study = (folder / "BearCreek").string();
+    computedStudy(testsupport::readAll(demoFile()), "wspget of every plan and year", [this] {
+        for (const char* plan : kPlans)
+            for (const char* year : kYears)
+                ASSERT_EQ(program({"wspget", m_study, plan, year}), 0) << plan << " " << year << "\n" << printed;
+    });
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(program({"tabout", m_study}), 0) << printed;
+    const std::map<std::string, std::string> right = resultReports(m_study);
+
+    const std::filesystem::path file = m_dir / "exported.txt";
+    const std::string line = exportedLastLine(m_study, file);
+    const std::string codes = (folder / "nameCodes.txt").string();
+    ASSERT_EQ(line.rfind("The keyword file carries no stagedmg switches, no eadrun options and no note of the "
+                         "functions wspget built: read back, the 12 frequency functions and 12 stage-discharge "
+                         "functions wspget built that it holds (\"L25LO\" first) are functions of your own, which no "
+                         "profile set stored afterwards marks out of date, and the lines of a study that reads it name "
+                         "stagedmg and eadrun with their defaults. To compute a study that reads it as this one was "
+                         "computed, copy nameCodes.txt (" +
+                             codes +
+                             "), which the file does not carry, beside that study's .sty file or into the working "
+                             "folder (wspget reads the working folder's nameCodes.txt first, and the one beside the "
+                             ".sty file only where the working folder has none), then run wspget STUDY Without 2025, "
+                             "then run wspget STUDY Without 2075, then run wspget STUDY Levee 2025, then run wspget "
+                             "STUDY Levee 2075, then run stagedmg STUDY Without 2025 1 0, ",
+                         0),
+              0u)
+        << line;
+
+    // The new study in a folder of its own, the codes copied beside its study file as the line says.
+    const std::filesystem::path copyFolder = m_dir / "copy";
+    const std::string copy = (copyFolder / "BearCreek").string();
+    readIntoNewStudy(copy, file);
+    if (HasFatalFailure()) return;
+    const std::size_t open = line.find("copy nameCodes.txt (") + std::string("copy nameCodes.txt (").size();
+    const std::string printedCodes = line.substr(open, line.find(')', open) - open);
+    std::filesystem::copy_file(printedCodes, copyFolder / "nameCodes.txt");
+    takeTheLinesCommands(line, copy);
+    if (HasFatalFailure()) return;
+    followTheStudysLines(copy);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(reportsDiffering(resultReports(copy), right), std::vector<std::string>{}) << log;
+
+    // A profile set stored at the Without plan's 2025 in both: tabout marks alike and ends alike,
+    // and the lines followed in each end at the same reports.
+    const std::string raised = raisedProfileSet();
+    ASSERT_FALSE(raised.empty());
+    testsupport::writeFile(m_dir / "raised.txt", raised);
+    importInto(m_study, m_dir / "raised.txt");
+    importInto(copy, m_dir / "raised.txt");
+    if (HasFatalFailure()) return;
+    const int marked = program({"tabout", m_study});
+    EXPECT_NE(marked, 0) << printed;
+    const std::map<std::string, std::string> studyMarks = resultReports(m_study);
+    EXPECT_EQ(program({"tabout", copy}), marked) << printed;
+    EXPECT_EQ(reportsDiffering(resultReports(copy), studyMarks), std::vector<std::string>{});
+    followTheStudysLines(m_study);
+    followTheStudysLines(copy);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(reportsDiffering(resultReports(copy), resultReports(m_study)), std::vector<std::string>{}) << log;
+}
+
+}  // namespace
