@@ -483,6 +483,7 @@ std::string AsciiExport::computationsText(StepAudience audience) const
     // first function was built with, by the names the study gives the profile set's plan and year now.
     std::vector<std::pair<std::string, std::string>> runKeys;
     std::vector<std::vector<std::string>> runs;
+    std::vector<int> ratingOrdinates;
     std::size_t frequencies = 0;
     for (const BuiltFunction& built : m_builtWritten) {
         if (built.frequency) ++frequencies;
@@ -492,6 +493,7 @@ std::string AsciiExport::computationsText(StepAudience audience) const
         std::vector<std::string> command = {"wspget", kStudyToType, names.plan, names.year};
         for (const std::string& argument : built.note.optionalArguments()) command.push_back(argument);
         runs.push_back(std::move(command));
+        ratingOrdinates.push_back(built.note.ordRating);
     }
     std::vector<std::size_t> order(runs.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -499,7 +501,11 @@ std::string AsciiExport::computationsText(StepAudience audience) const
         return runOrder(runKeys[a].first, runKeys[a].second) < runOrder(runKeys[b].first, runKeys[b].second);
     });
     std::vector<std::string> steps;
-    for (std::size_t i : order) steps.push_back("run " + commandLine(runs[i]));
+    // A run also replaces the functions of the user's own this study holds where it builds.
+    for (std::size_t i : order)
+        steps.push_back("run " + commandLine(runs[i]) +
+                        wspgetReplacesOwnAfterImport(kStudyToType, runKeys[i].first, runKeys[i].second,
+                                                     ratingOrdinates[i]));
 
     // Each plan and year as it was computed, in the order tabout names its runs: stagedmg where
     // EconPy.dbf holds its switches, eadrun where it has stored results.

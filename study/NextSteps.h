@@ -122,6 +122,13 @@ std::optional<BuiltShare> builtShareAt(bool frequency, std::string_view plan, st
 std::string builtShareAgainStep(StepAudience audience, std::string_view study, const BuiltShare& share,
                                 std::string_view runPlan, std::string_view runYear, bool runDone = false);
 
+// For a study that reads this study's export, where the export's line names the wspget run of the
+// plan and year: what that run replaces there beyond the functions wspget built here, the functions
+// of the user's own this study holds at the keys it builds at (the file carries them, and they are
+// imported again alone), as " (it replaces ...)"; empty where it replaces none.
+std::string wspgetReplacesOwnAfterImport(std::string_view study, const std::string& plan, const std::string& year,
+                                         int ratingOrdinate);
+
 // The switches of the plan and year's stage-damage computation as EconPy.dbf holds them (stagedmg
 // and the window's computation store them before they compute); the defaults where it holds none.
 struct StageDamageSwitches {

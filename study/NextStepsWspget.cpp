@@ -1077,3 +1077,16 @@ std::string builtShareAgainStep(StepAudience audience, std::string_view study, c
 {
     return shareAgainText(audience, study, share, successorOf(share, runPlan, runYear), runDone);
 }
+
+std::string wspgetReplacesOwnAfterImport(std::string_view study, const std::string& plan, const std::string& year,
+                                         int ratingOrdinate)
+{
+    const WspgetRun run = wspgetRun(plan, year, ratingOrdinate);
+    if (run.replaced.count == 0) return {};
+    const bool one = run.replaced.count == 1;
+    return " (it replaces " + (one ? std::string("a function") : std::to_string(run.replaced.count) + " functions") +
+           " of your own that this study holds there as well (" + inQuotes(run.replaced.first) + (one ? "" : " first") +
+           "), which the file carries: to keep " + (one ? "it" : "one") + ", afterwards import again with " +
+           importCommand(study) + " only that function's records cut from the file (its key record line, its header " +
+           "line and its row lines), for an import of the whole file makes every function in it your own)";
+}

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -226,4 +227,96 @@ TEST_F(ExportComputesAlike, TheFunctionsWspgetBuiltAreBuiltAgainAndMarkedAsInThe
     EXPECT_EQ(reportsDiffering(resultReports(copy), resultReports(m_study)), std::vector<std::string>{}) << log;
 }
 
+// The lines of the records of the function of that name in the keyword text: its key record line,
+// its own line and its row lines, up to the next empty line. Empty when the text has none.
+std::string recordsOfFunction(const std::string& text, const std::string& name)
+{
+    const std::size_t own = text.find("\n" + name + "\t");
+    if (own == std::string::npos || own == 0) return {};
+    const std::size_t key = text.rfind('\n', own - 1);
+    std::size_t end = text.find("\n\r\n", own + 1);
+    end = std::min(end, text.find("\n\n", own + 1));
+    if (key == std::string::npos || end == std::string::npos) return {};
+    return text.substr(key + 1, end + 1 - (key + 1));
+}
+
+// As above, with a stage-discharge function of the user's own stored at the Without plan's 2025 at
+// Lower after wspget built its functions: the export's line tells that the wspget run of that plan and
+// year replaces it in a study that reads the file, and how to keep it (its records alone imported
+// again afterwards). Taken as printed, the new study gives the study's reports.
+TEST_F(ExportComputesAlike, AWspgetRunOfTheLineNamesTheFunctionOfTheUsersOwnItReplacesAndHowToKeepIt)
+{
+    const std::filesystem::path folder = m_dir / "study";
+    std::filesystem::create_directories(folder);
+    testsupport::writeFile(folder / "nameCodes.txt", kCodes);
+    m_study = (folder / "BearCreek").string();
+    // The demo's Lower rating under a name of its own, every stage 0.5 higher, at the Without plan's
+    // 2025 alone.
+    std::string own;
+    for (std::string line : linesStarting(testsupport::readAll(demoFile()), "")) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> fields = fieldsOf(line);
+        if (own.empty() ? fields.front() != "Lower rating" : line.empty()) {
+            if (!own.empty()) break;
+            continue;
+        }
+        if (fields.front() == "Lower rating") fields.front() = "Own rating";
+        if (fields.size() > 3 && fields[2] == "S")
+            for (std::size_t k = 3; k < fields.size(); ++k)
+                if (!fields[k].empty()) fields[k] = std::to_string(std::stod(fields[k]) + 0.5);
+        own += tabJoined(fields) + "\n";
+    }
+    ASSERT_NE(own.find("Own rating\t\tWithout\t\t2025\t\tBear Creek\t\tLower\t"), std::string::npos) << own;
+    own = "Rate_Name\t\tPlan\t\tYear\t\tStream\t\tReach\t\tErrType\t\tstageBase\t\tbaseSd\t\tbaseSdl\t\tbaseLo\t\t"
+          "baseHi\t\tDesc\t\t\n" +
+          own;
+    computedStudy(testsupport::readAll(demoFile()), "wspget of every plan and year, then a rating of the user's own",
+                  [&] {
+                      for (const char* plan : kPlans)
+                          for (const char* year : kYears)
+                              ASSERT_EQ(program({"wspget", m_study, plan, year}), 0) << plan << " " << year << "\n"
+                                                                                       << printed;
+                      ASSERT_EQ(import(own), 0) << printed;
+                  });
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(program({"tabout", m_study}), 0) << printed;
+    const std::map<std::string, std::string> right = resultReports(m_study);
+
+    const std::filesystem::path file = m_dir / "exported.txt";
+    const std::string line = exportedLastLine(m_study, file);
+    const std::string told = "run wspget STUDY Without 2025 (it replaces a function of your own that this study holds "
+                             "there as well (\"Own rating\"), which the file carries: to keep it, afterwards import "
+                             "again with econload STUDY 1 FILE only that function's records cut from the file";
+    ASSERT_NE(line.find(told), std::string::npos) << line;
+    // Only the run of that plan and year replaces one.
+    EXPECT_EQ(line.find("(it replaces"), line.rfind("(it replaces")) << line;
+
+    // The new study, the codes copied, the line's steps taken as printed: after the wspget run that
+    // replaces it, the function's records alone cut from the file and imported again.
+    const std::filesystem::path copyFolder = m_dir / "copy";
+    const std::string copy = (copyFolder / "BearCreek").string();
+    readIntoNewStudy(copy, file);
+    if (HasFatalFailure()) return;
+    const std::size_t open = line.find("copy nameCodes.txt (") + std::string("copy nameCodes.txt (").size();
+    std::filesystem::copy_file(line.substr(open, line.find(')', open) - open), copyFolder / "nameCodes.txt");
+    const std::string text = testsupport::readAll(file);
+    for (std::vector<std::string> command : commandsNamed(line, "STUDY")) {
+        const std::string printedCommand = "run " + commandLine(command);
+        command[1] = copy;
+        ASSERT_EQ(program(command), 0) << commandLine(command) << "\n" << printed;
+        const std::size_t at = line.find(printedCommand + " (it replaces");
+        if (at == std::string::npos) continue;
+        const std::string name = quotedAfter(line, "as well (", at);
+        const std::string records = recordsOfFunction(text, name);
+        ASSERT_NE(records, "") << name;
+        testsupport::writeFile(m_dir / "kept.txt", records);
+        importInto(copy, m_dir / "kept.txt");
+        if (HasFatalFailure()) return;
+    }
+    followTheStudysLines(copy);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(reportsDiffering(resultReports(copy), right), std::vector<std::string>{}) << log;
+}
+
 }  // namespace
+
