@@ -19,10 +19,13 @@
 // refused is not tried again in the run: every later structure that counts there is told not
 // stored with its reason, and the structures that count elsewhere go on.
 //
-// A direct-dollar structure (one of its codes is that of a direct-dollar function) has the
-// occupancy type of its own that the first pass made under its "SD" record's name: the second
-// pass looks that type up by the same name and the record's codes. A structure whose type is not
-// there as a direct-dollar type of those codes is not stored, never with another structure's type.
+// The occupancy type a structure takes from its "SD" record follows one rule in both passes
+// (StructureTypeRule.h): the second pass gives it the combination of the record's codes (for a
+// direct-dollar structure, one of those codes is that of a direct-dollar function, of the record's
+// name and codes), and the first pass makes that lookup give what the file says. A structure the
+// second pass refuses for its type (a direct-dollar one whose name stands for other codes, or whose
+// codes stand for a type that is not direct-dollar) changes no type the study or the file had, and
+// is not stored, never with another structure's type.
 //
 // A structure's station outside the reach it names widens that reach (an unset index station
 // takes the station). A file in station order would widen a reach at nearly every structure, each
@@ -43,6 +46,7 @@
 #include "ImportTables.h"
 #include "Structure.h"
 #include "StructureList.h"
+#include "StructureTypeRule.h"
 #include "UncertainPairedData.h"
 
 #include <fstream>
@@ -117,25 +121,29 @@ private:
     void handleStation(const std::string& line);
 
     // What an "SD" record gives for a structure's occupancy type: its line, its name (columns
-    // 9-16) and its structure, content and other function codes.
+    // 9-16), its damage category and its structure, content and other function codes.
     struct StructureData {
         int line = 0;
         std::string name;
+        std::string category;
         std::string codes[3];
     };
     static StructureData structureData(const std::string& line, int number);
+    // The record's data as the type rule takes it, for the structure of that name.
+    static StructureTypeData typeData(std::string_view structureName, const StructureData& data, bool direct);
     // Whether the first pass found the "SD" record of that line direct-dollar.
     bool directDollarData(int line) const;
-    // The occupancy type the structure of that name takes from its "SD" record: the combination
-    // of the record's codes (for a direct-dollar structure, of the record's name and codes). None
-    // found (the structure keeps the type it had); found and stored (its id and name in the
-    // record); found and not stored as the file gives it; for a direct-dollar structure, no
-    // combination of that name and those codes, or one that is not direct-dollar (the record holds
-    // it). Each of the last three leaves the structure not stored.
-    enum class TypeFound { None, Stored, NotStored, NoDirectType, NotDirect };
+    // The occupancy type the structure of that name takes from its "SD" record, as the type rule
+    // gives it (structureTypeOf) on the combinations the first pass left: found and stored (its id
+    // and name in the record); found and not stored as the file gives it; for a direct-dollar
+    // structure, no combination of its record's name and its codes, or one of its codes that is not
+    // direct-dollar (the record holds it); for any other, only direct-dollar combinations of other
+    // names for its codes (the record holds the first, or none). Each but the first leaves the
+    // structure not stored.
+    enum class TypeFound { Stored, NotStored, NoDirectType, NotDirect, OnlyDirect };
     TypeFound findOccupancyType(std::string_view structureName, const StructureData& data, ImportNameRecord& record);
     // Why a structure whose type was found so is not stored ("its occupancy type ... could not be
-    // stored."); empty for None and Stored.
+    // stored."); empty for Stored.
     static std::string typeRefusal(TypeFound found, const ImportNameRecord& record, const StructureData& data);
 
     // The first pass keeps the lines that decide the reaches' spans (with the line's number);

@@ -136,6 +136,31 @@ protected:
         return study->mp_structureList->countRecords();
     }
     int countOccupancyTypes() { return study->mp_damageFunctionList->getRecordCount(); }
+
+    void closeStudy()
+    {
+        int closed = -1;
+        ImportStudy::quiet([&] { closed = study->close(); });
+        EXPECT_EQ(closed, 0);
+        setStudy(nullptr);
+        study.reset();
+    }
+    void openStudy()
+    {
+        study = std::make_unique<Study>();
+        setStudy(study.get());
+        int opened = -1;
+        ImportStudy::quiet([&] { opened = study->openAt(folder, (root / "Creek.sty").string()); });
+        ASSERT_EQ(opened, 0);
+    }
+    // The records of a table of the study, read from its file (the study closed for the read).
+    std::vector<testsupport::DbfRecord> tableRecords(const std::string& table)
+    {
+        closeStudy();
+        std::vector<testsupport::DbfRecord> records = testsupport::tableRecords(fs::path(folder) / (table + ".dbf"));
+        openStudy();
+        return records;
+    }
 };
 
 TEST_F(SidImportTest, EveryRecordCodeIsStoredAsTheFileSays)
@@ -373,18 +398,21 @@ TEST_F(SidImportTest, AStructureWhoseOccupancyTypeCouldNotBeStoredIsNotStored)
 // group without "SD" after it that type too. Where the combination of that name and the record's
 // codes is not there, or is one that is not direct-dollar, the structure is not stored (never with
 // the type of the structure before it), nor the group after it that keeps its data: each told with
-// the names, and counted.
+// the names, and counted. A structure that is not direct-dollar whose codes stand for a direct-dollar
+// type alone is not stored either. A structure not stored changes no occupancy type: the type
+// records are those of the file imported without it.
 TEST_F(SidImportTest, ADirectDollarStructureTakesTheTypeOfItsDataRecordsNameOrIsNotStored)
 {
     const std::string head =
-        Columns("DC").put(9, "RES").str() + "\n" +
+        Columns("DC").put(9, "RES").str() + "\n" + Columns("DC").put(9, "COM").str() + "\n" +
         Columns("OC").put(8, "0").put(9, "RES1STORY").put(25, "RES").put(33, "S01").put(41, "C01").put(49, "O01").str() +
         "\n" + Columns("DF").put(6, "D01").put(16, "2").put(24, "1").str() + "\n" +
         Columns("DP").put(3, "0").put(9, "3").str() + "\n" + Columns("DD").put(3, "1000").put(9, "5000").str() + "\n";
-    const std::string structures =
+    const std::string s1 =
         Columns("SL").put(3, "R1").put(9, "S1").put(43, "101").str() + "\n" +
         Columns("SD").put(9, "S1").put(17, "RES").put(25, "S01").put(28, "90000").put(33, "C01").put(36, "-50")
-            .put(41, "O01").str() + "\n" +
+            .put(41, "O01").str() + "\n";
+    const std::string s2AndS3 =
         Columns("SL").put(3, "R1").put(9, "S2").put(43, "102").str() + "\n" +
         Columns("SD").put(9, "S2X").put(17, "RES").put(25, "D01").put(28, "80000").put(33, "C01").put(36, "  -50")
             .put(41, "O01").str() + "\n" +
@@ -392,38 +420,80 @@ TEST_F(SidImportTest, ADirectDollarStructureTakesTheTypeOfItsDataRecordsNameOrIs
     const std::string keptData =
         "Structure S3 was not stored: it has no SD record, and keeps the data of structure S2 before it, which was not "
         "stored.\n";
+    // The type DA of the codes D02, C01 and O01, a structure S0 of those codes before the function
+    // D02 is direct-dollar (a percentage one), and after it S4, direct-dollar, whose SD record names
+    // DA (which becomes direct-dollar).
+    const std::string da =
+        Columns("OC").put(8, "0").put(9, "DA").put(25, "RES").put(33, "D02").put(41, "C01").put(49, "O01").str() + "\n";
+    const std::string s0 = Columns("SL").put(3, "R1").put(9, "S0").put(43, "100").str() + "\n" +
+                           Columns("SD").put(9, "S0").put(17, "RES").put(25, "D02").put(28, "70000").put(33, "C01")
+                               .put(41, "O01").str() + "\n";
+    const std::string s4 = Columns("DF").put(6, "D02").put(16, "2").put(24, "1").str() + "\n" +
+                           Columns("DP").put(3, "0").put(9, "3").str() + "\n" +
+                           Columns("DD").put(3, "500").put(9, "900").str() + "\n" +
+                           Columns("SL").put(3, "R1").put(9, "S4").put(43, "104").str() + "\n" +
+                           Columns("SD").put(9, "DA").put(17, "COM").put(25, "D02").put(28, "60000")
+                               .put(33, "C01").put(41, "O01").str() + "\n";
     const struct {
         const char* name;
         std::string before;  // records between the functions and the structures
         std::string s2Type;  // none: S2 and S3 are not stored
         std::string told;
+        // The records of `before` but those of the structures not stored, and their count.
+        std::string beforeStored;
+        int notStored;
     } cases[] = {
-        {"the file as it stands", "", "S2X", "Structure S2 Appended to file.\n"},
+        {"the file as it stands", "", "S2X", "Structure S2 Appended to file.\n", "", 0},
         {"an earlier structure's SD record gives the name other codes",
          Columns("SL").put(3, "R1").put(9, "S0").put(43, "100").str() + "\n" +
              Columns("SD").put(9, "S2X").put(17, "RES").put(25, "D01").put(28, "70000").put(33, "C01").str() + "\n",
          "",
          "Structure S2 was not stored: it is direct-dollar, and the occupancy type S2X its SD record names stands for "
-         "other codes than its D01, C01 and O01.\n"},
+         "other codes than its D01, C01 and O01.\n",
+         Columns("SL").put(3, "R1").put(9, "S0").put(43, "100").str() + "\n" +
+             Columns("SD").put(9, "S2X").put(17, "RES").put(25, "D01").put(28, "70000").put(33, "C01").str() + "\n",
+         2},
         {"a combination of the codes that is not direct-dollar",
          Columns("OC").put(8, "0").put(9, "DOLLARLESS").put(25, "RES").put(33, "D01").put(41, "C01").put(49, "O01")
                  .str() + "\n",
          "",
          "Structure S2 was not stored: it is direct-dollar, and its codes D01, C01 and O01 stand for the occupancy type "
-         "DOLLARLESS, which is not direct-dollar, in place of the type S2X its SD record names.\n"},
+         "DOLLARLESS, which is not direct-dollar, in place of the type S2X its SD record names.\n",
+         Columns("OC").put(8, "0").put(9, "DOLLARLESS").put(25, "RES").put(33, "D01").put(41, "C01").put(49, "O01")
+                 .str() + "\n",
+         2},
+        {"an OC record gives the name a percentage type of other codes and another category",
+         Columns("OC").put(8, "0").put(9, "S2X").put(25, "COM").put(33, "P01").put(41, "P02").put(49, "P03").str() + "\n",
+         "",
+         "Structure S2 was not stored: it is direct-dollar, and the occupancy type S2X its SD record names stands for "
+         "other codes than its D01, C01 and O01.\n",
+         Columns("OC").put(8, "0").put(9, "S2X").put(25, "COM").put(33, "P01").put(41, "P02").put(49, "P03").str() + "\n",
+         2},
+        {"a percentage structure whose codes a later direct-dollar structure's type stands for alone", da + s0 + s4,
+         "S2X",
+         "Structure S0 was not stored: it is not direct-dollar, and its codes D02, C01 and O01 stand for no occupancy "
+         "type but the direct-dollar type DA.\n",
+         da + s4, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        std::vector<testsupport::DbfRecord> typesRight;
+        if (c.notStored != 0) {
+            TearDown();
+            SetUp();
+            ASSERT_EQ(importFile(head + c.beforeStored + s1 + (c.s2Type.empty() ? "" : s2AndS3)), 0) << output();
+            typesRight = tableRecords(DamageFunctionList::kTableName);
+        }
         TearDown();
         SetUp();
-        const int rc = importFile(head + c.before + structures);
+        const int rc = importFile(head + c.before + s1 + s2AndS3);
         const std::string out = output();
         EXPECT_NE(out.find(c.told), std::string::npos) << out;
-        Structure s1, s2, s3;
-        ASSERT_TRUE(readStructure("S1", s1)) << out;
-        EXPECT_EQ(s1.getOccupancyTypeName(), "RES1STORY");
+        EXPECT_EQ(rc, c.notStored == 0 ? 0 : kStatusRecordIncomplete) << out;
+        Structure s1Stored, s2, s3;
+        ASSERT_TRUE(readStructure("S1", s1Stored)) << out;
+        EXPECT_EQ(s1Stored.getOccupancyTypeName(), "RES1STORY");
         if (!c.s2Type.empty()) {
-            EXPECT_EQ(rc, 0) << out;
             ASSERT_TRUE(readStructure("S2", s2)) << out;
             ASSERT_TRUE(readStructure("S3", s3)) << out;
             for (Structure* structure : {&s2, &s3}) {
@@ -433,17 +503,22 @@ TEST_F(SidImportTest, ADirectDollarStructureTakesTheTypeOfItsDataRecordsNameOrIs
             DamageFunction type;
             ASSERT_EQ(study->mp_damageFunctionList->readByName(c.s2Type, type), 0);
             EXPECT_EQ(type.getDirectDollar(), 1);
-            EXPECT_EQ(out.find("was not stored"), std::string::npos) << out;
         } else {
-            EXPECT_EQ(rc, kStatusRecordIncomplete) << out;
             EXPECT_FALSE(readStructure("S2", s2)) << s2.getOccupancyTypeName();
             EXPECT_FALSE(readStructure("S3", s3)) << s3.getOccupancyTypeName();
             EXPECT_NE(out.find(keptData), std::string::npos) << out;
-            EXPECT_NE(out.find("\nThe SID data were imported in part: 2 records were not stored in the data base.\n"),
-                      std::string::npos)
-                << out;
             EXPECT_EQ(out.find("Structure S2 Appended"), std::string::npos) << out;
         }
+        if (c.notStored == 0) {
+            EXPECT_EQ(out.find("was not stored"), std::string::npos) << out;
+            continue;
+        }
+        EXPECT_NE(out.find("\nThe SID data were imported in part: " + std::to_string(c.notStored) +
+                           (c.notStored == 1 ? " record was" : " records were") + " not stored in the data base.\n"),
+                  std::string::npos)
+            << out;
+        EXPECT_EQ(testsupport::recordsDiffering(tableRecords(DamageFunctionList::kTableName), typesRight, {"DATE"}),
+                  std::vector<std::string>{});
     }
 }
 
@@ -927,22 +1002,6 @@ protected:
         addReach("Creek", "R4", -901.0, -901.0, -901.0);
     }
 
-    void closeStudy()
-    {
-        int closed = -1;
-        ImportStudy::quiet([&] { closed = study->close(); });
-        EXPECT_EQ(closed, 0);
-        setStudy(nullptr);
-        study.reset();
-    }
-    void openStudy()
-    {
-        study = std::make_unique<Study>();
-        setStudy(study.get());
-        int opened = -1;
-        ImportStudy::quiet([&] { opened = study->openAt(folder, (root / "Creek.sty").string()); });
-        ASSERT_EQ(opened, 0);
-    }
     // The study folder replaced by a copy of the one given, and opened.
     void studyAsIn(const fs::path& from)
     {
