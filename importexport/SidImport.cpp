@@ -77,8 +77,10 @@ double quietNumber(const std::string& line, int first, int last)
 double reachIndexStation(double value) { return std::fabs(value) < 0.0000001 ? kUnset : value; }
 double structureStation(double value) { return std::fabs(value) < 0.00001 ? kUnset : value; }
 
-// A reach name as the study looks it up on a stream: without case, trailing blanks dropped.
-std::string reachKey(const std::string& name) { return upper(trimmedTrailingBlanks(name)); }
+// A name as the study looks it up: without case, trailing blanks dropped.
+std::string nameKey(const std::string& name) { return upper(trimmedTrailingBlanks(name)); }
+// A reach name as the study looks it up on a stream.
+std::string reachKey(const std::string& name) { return nameKey(name); }
 
 // The ten value fields of "DP", "PC" and "DD" records.
 constexpr int kValueColumns[10][2] = {{3, 8},   {9, 16},  {17, 24}, {25, 32}, {33, 40},
@@ -268,6 +270,7 @@ int SidImport::run()
     m_notStored = 0;
     m_damagedNotes.start();
     m_typeIdsNotStored.clear();
+    m_categoriesRefused.clear();
     m_typeRefusal.clear();
     m_typeRefusedStructure.clear();
     m_typeRefusalOwn = false;
@@ -493,12 +496,12 @@ void SidImport::firstPassLine(const std::string& line, int number)
         const StructureData data = structureData(line, number);
         const std::string& category = data.category;
         DamageCategoryList& categories = *study.mp_damageCategoryList;
-        if (!category.empty() && categories.findIdByName(category) == -1) {
+        if (!category.empty() && !categoryRefused(category) && categories.findIdByName(category) == -1) {
             DamageCategory added;
             noteRefused(added.setName(category));
             // An empty text is always taken.
             static_cast<void>(added.setDescription(" "));
-            noteNotStored(categories.append(added), "the damage category could not be stored");
+            categoryStored(category, categories.append(added));
         }
         bool direct = false;
         for (const FunctionCode& function : m_functionCodes)
@@ -768,7 +771,7 @@ void SidImport::widenNamedReach(int reachId)
             knowStructurePlaces();
             if (reaches.replace(reach) != 0) {
                 m_reachesNotWidened.insert(reachId);
-                notStored("Failure to replace the reach record  to the database");
+                notStored(reachRecordFailure(false, reach.getName()));
             }
         }
     }
@@ -854,7 +857,7 @@ void SidImport::handleReach(const std::string& line)
     if (id >= 0 && reaches.readById(id, m_reach) == 0) {
         if (takeIndexStation(m_reach, m_reachIndexStation)) {
             knowStructurePlaces();
-            if (reaches.replace(m_reach) != 0) write("Failure to replace the reach record  to the database");
+            if (reaches.replace(m_reach) != 0) write(reachRecordFailure(false, m_reach.getName()));
         }
     } else {
         // A new reach: nothing of the reach before it (its id above all) may carry over.
@@ -955,6 +958,11 @@ void SidImport::storeCategory(bool logged)
     m_pendingCategory = 0;
     if (logged) write("Flush Damage Category " + m_category.getName());
     DamageCategoryList& categories = *getStudy()->mp_damageCategoryList;
+    // Told and counted where its store was refused: not tried again in the run.
+    if (categoryRefused(m_category.getName())) {
+        m_category = DamageCategory();
+        return;
+    }
     categories.savePosition();
     // The table's own order, which it has.
     static_cast<void>(categories.setOrder(DbfFileZbDataManager::kOrderName));
@@ -970,12 +978,20 @@ void SidImport::storeCategory(bool logged)
         noteRefused(added.setDescription(m_category.getDescription()));
         rc = categories.append(added);
     }
-    // The first pass's store is tried again by the second: only the second's failure counts.
-    if (logged) noteNotStored(rc, "the damage category could not be stored");
-    else noteRefused(rc, "the damage category could not be stored");
+    categoryStored(m_category.getName(), rc);
     m_category = DamageCategory();
     // The position saved above is taken back.
     static_cast<void>(categories.restorePosition());
+}
+
+bool SidImport::categoryRefused(const std::string& name) const { return m_categoriesRefused.count(nameKey(name)) != 0; }
+
+void SidImport::categoryStored(const std::string& name, int code)
+{
+    if (code == 0) return;
+    m_categoriesRefused.insert(nameKey(name));
+    noteNotStored(code, name.empty() ? std::string("the damage category without a name could not be stored")
+                                     : "the damage category " + name + " could not be stored");
 }
 
 void SidImport::flushFunction()
@@ -1040,15 +1056,21 @@ void SidImport::flushReach()
         knowStructurePlaces();
         if (id < 0) {
             m_reach.setId(-1);
-            if (reaches.append(m_reach) != 0) notStored("Failure to append the reach record  to the database");
+            if (reaches.append(m_reach) != 0) notStored(reachRecordFailure(true, m_reach.getName()));
         } else {
             m_reach.setId(id);
-            if (reaches.replace(m_reach) != 0) notStored("Failure to replace the reach record  to the database");
+            if (reaches.replace(m_reach) != 0) notStored(reachRecordFailure(false, m_reach.getName()));
         }
         // The position saved above is taken back.
         static_cast<void>(reaches.restorePosition());
     }
     resetWorkReach();
+}
+
+std::string SidImport::reachRecordFailure(bool append, const std::string& reach) const
+{
+    return std::string(append ? "Failure to append the reach record " : "Failure to replace the reach record ") + reach +
+           " of stream " + m_streamName + (append ? " to the database" : " in the database");
 }
 
 void SidImport::resetWorkReach()

@@ -27,6 +27,9 @@
 // codes stand for a type that is not direct-dollar) changes no type the study or the file had, and
 // is not stored, never with another structure's type.
 //
+// A damage category whose store was refused is told and counted once, and not tried again in the
+// run by the records after it that name it: the structures of it are stored without it.
+//
 // A structure's station outside the reach it names widens that reach (an unset index station
 // takes the station). A file in station order would widen a reach at nearly every structure, each
 // widening a reach store that marks what the reach's structures count in: so the first pass keeps,
@@ -161,10 +164,20 @@ private:
 
     void flushPending();
     void flushCategory();
+    // The work category stored (logged: with the "Flush" line); one refused before in the run is
+    // not tried again.
     void storeCategory(bool logged);
+    // Whether the store of the category of that name was refused in this run (letter case and
+    // trailing blanks aside); after a store: its failure, when it failed, told with the name and
+    // counted, and the category kept as refused.
+    bool categoryRefused(const std::string& name) const;
+    void categoryStored(const std::string& name, int code);
     void flushFunction();
     void assignDamageFunction(const ImportNameRecord& record);
     void flushReach();
+    // "Failure to append (or replace) the reach record NAME of stream STREAM ..." of the import's
+    // stream.
+    std::string reachRecordFailure(bool append, const std::string& reach) const;
     void flushStructure();
     // After the structure in hand is stored: the warning that its "SL" record's reach is not one of
     // the import's stream, when it is not.
@@ -282,6 +295,8 @@ private:
     // The occupancy types whose replace failed (by id; an add that failed leaves its combination
     // without one).
     std::set<int> m_typeIdsNotStored;
+    // The damage categories whose store was refused in the run (by the study's name key).
+    std::set<std::string> m_categoriesRefused;
     // Why the structure in hand is not stored, when its "SD" record gave it no type it can be
     // stored with (typeRefusal), and the structure that record came with. A group without "SD"
     // keeps it, as it keeps the rest of that structure's data.

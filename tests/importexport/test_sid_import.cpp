@@ -544,6 +544,33 @@ TEST_F(SidImportTest, AStructureNamingAReachOfAnotherStreamIsStoredWithNoInvento
     EXPECT_EQ(out.find("was not taken"), std::string::npos) << out;
 }
 
+// The reach table refuses every write: the line of each reach the import could not store names the
+// reach and its stream, and each is counted.
+TEST_F(SidImportTest, AReachWhoseWriteWasRefusedIsToldWithItsStream)
+{
+    addReach("Creek", "R4", 100.0, 150.0, 200.0);
+    const std::string text = Columns("DR").put(3, "R9").put(73, "950").str() + "\n" +
+                             Columns("DR").put(3, "R4").put(73, "150").str() + "\n" +
+                             Columns("DT").put(3, "The reach by the mill").str() + "\n";
+    int rc = -1;
+    {
+        const testsupport::OpenFileWritesRefused refused(fs::path(folder) /
+                                                         (std::string(DamageReachList::kTableName) + ".dbf"));
+        ASSERT_TRUE(refused.active());
+        rc = importFile(text);
+    }
+    EXPECT_EQ(rc, kStatusRecordIncomplete);
+    const std::string out = output();
+    for (const char* told : {"Failure to append the reach record R9 of stream Creek to the database\n",
+                             "Failure to replace the reach record R4 of stream Creek in the database\n",
+                             "\nThe SID data were imported in part: 2 records were not stored in the data base.\n"})
+        EXPECT_NE(out.find(told), std::string::npos) << told << "\n" << out;
+    DamageReach reach;
+    EXPECT_FALSE(readReach("Creek", "R9", reach));
+    ASSERT_TRUE(readReach("Creek", "R4", reach));
+    EXPECT_EQ(reach.getDescription(), "");
+}
+
 // A file-size limit that cuts the output file: the import stores the file and says the output is
 // not whole, with the system's reason.
 TEST_F(SidImportTest, AnOutputFileCutShortIsToldWithItsReason)
@@ -885,6 +912,89 @@ TEST_F(SidImportMarksTest, AMarkRefusedOnceIsNotTriedAgainByTheStructuresAfterIt
     EXPECT_EQ(writes[1], writes[0]);
 }
 
+// The category table refuses every write: the new category SHED of the file's "DC" record is tried
+// once in the run, told once with its name and the reason, and counted once; the six structures that
+// name it and are stored are stored without it, each with its own lines, and the run counts the
+// records it did not store (the category, and the direct-dollar structures whose "SD" record names
+// the type HOUSE of other codes), not a try of each record that names the category. Two such
+// direct-dollar structures or eight: the import makes as many writes, and the category table is as
+// it was.
+TEST_F(SidImportMarksTest, ACategoryWhoseStoreWasRefusedIsTriedOnceAndToldOnce)
+{
+    const std::string types =
+        occupancyLine() +
+        Columns("OC").put(9, "HOUSE").put(25, "RES").put(33, "P01").put(41, "C01").put(49, "O01").str() + "\n" +
+        Columns("DF").put(6, "D01").put(16, "2").put(24, "1").str() + "\n" + Columns("DP").put(3, "0").put(9, "3").str() +
+        "\n" + Columns("DD").put(3, "1000").put(9, "5000").str() + "\n";
+    const auto inventory = [&](int directDollar) {
+        std::string text = Columns("DC").put(9, "SHED").put(33, "Garden sheds").str() + "\n" + types;
+        for (int i = 1; i <= 6 + directDollar; ++i) {
+            const std::string name = "A" + std::to_string(i);
+            const bool dollars = i > 6;
+            text += Columns("SL").put(3, "R1").put(9, name).put(43, "101").str() + "\n" +
+                    Columns("SD").put(9, dollars ? "HOUSE" : name.c_str()).put(17, "SHED").put(25, dollars ? "D01" : "S01")
+                        .put(28, "90000").put(33, "C01").put(41, "O01").str() + "\n" +
+                    Columns("SO").put(65, std::to_string(110 + i)).str() + "\n";
+        }
+        return text;
+    };
+    // The types are there before, so that each run below writes the same records but the refused ones.
+    ASSERT_EQ(importFile(types), 0) << output();
+    const fs::path categories = fs::path(folder) / (std::string(DamageCategoryList::kTableName) + ".dbf");
+    const std::vector<testsupport::DbfRecord> before = tableRecords(DamageCategoryList::kTableName);
+    const fs::path kept = root / "kept";
+    closeStudy();
+    fs::copy(folder, kept, fs::copy_options::recursive);
+    openStudy();
+    std::vector<int> writes;
+    for (const int directDollar : {2, 8}) {
+        SCOPED_TRACE(std::to_string(directDollar) + " direct-dollar structures");
+        closeStudy();
+        fs::remove_all(folder);
+        fs::copy(kept, folder, fs::copy_options::recursive);
+        openStudy();
+        int rc = -1;
+        const std::string text = inventory(directDollar);
+        {
+            testsupport::OpenFileWritesRefused refused(categories);
+            ASSERT_TRUE(refused.active());
+            writes.push_back(testsupport::writesMadeBy([&] { rc = importFile(text); }));
+        }
+        EXPECT_EQ(rc, kStatusRecordIncomplete);
+        const std::string out = output();
+        EXPECT_NE(out.find("\nThe SID data were imported in part: " + std::to_string(1 + directDollar) +
+                           " records were not stored in the data base.\n"),
+                  std::string::npos)
+            << out;
+        EXPECT_EQ(testsupport::recordsDiffering(tableRecords(DamageCategoryList::kTableName), before, {}),
+                  std::vector<std::string>{});
+
+        const std::string told = "Warning, line 1: the damage category SHED could not be stored: ";
+        const std::size_t at = out.find(told);
+        EXPECT_NE(at, std::string::npos) << out;
+        if (at != std::string::npos) {
+            EXPECT_EQ(out.find("could not be stored", at + told.size()), std::string::npos) << out;
+        }
+        for (int i = 1; i <= 6 + directDollar; ++i) {
+            const std::string name = "A" + std::to_string(i);
+            Structure structure;
+            if (i > 6) {
+                EXPECT_NE(out.find("Structure " + name + " was not stored: it is direct-dollar, and the occupancy type "
+                                   "HOUSE its SD record names stands for other codes than its D01, C01 and O01.\n"),
+                          std::string::npos)
+                    << name << "\n" << out;
+                EXPECT_FALSE(readStructure(name, structure)) << name;
+                continue;
+            }
+            EXPECT_NE(out.find("Structure " + name + " Appended to file.\n"), std::string::npos) << name << "\n" << out;
+            ASSERT_TRUE(readStructure(name, structure)) << name;
+            EXPECT_EQ(structure.getCategoryName(), "") << name;
+            EXPECT_EQ(structure.getOccupancyTypeName(), "RES1STORY") << name;
+        }
+    }
+    EXPECT_EQ(writes[1], writes[0]);
+}
+
 TEST_F(SidImportMarksTest, AnOccupancyTypeMarksTheFunctionsOfItsStructuresBeforeItsWriteAndOnlyWhenItChanges)
 {
     // S1, of the type RES1STORY and its structure function S01, stands in R1.
@@ -1102,8 +1212,8 @@ TEST_F(SidImportWideningTest, EachReachTakesTheSpanTheImportStructureByStructure
     EXPECT_EQ(whole.structures.size(), 11u);
 }
 
-// The reach table refuses every write: each reach the structures widen is told once, however many
-// of its structures lie beyond it, the structures are stored into the reaches as they stand, and
+// The reach table refuses every write: each reach the structures widen is told once, by its name
+// and its stream, however many of its structures lie beyond it, the structures are stored into the reaches as they stand, and
 // the run fails counting one record a reach.
 TEST_F(SidImportWideningTest, AReachWhoseWidenedRecordIsRefusedIsToldOnceAndItsStructuresAreStored)
 {
@@ -1124,10 +1234,13 @@ TEST_F(SidImportWideningTest, AReachWhoseWidenedRecordIsRefusedIsToldOnceAndItsS
 
     EXPECT_EQ(importRefused([&] { return importFile(text); }), kStatusRecordIncomplete);
     const std::string out = output();
-    const std::string told = "Failure to replace the reach record  to the database\n";
-    int tellings = 0;
-    for (std::size_t at = out.find(told); at != std::string::npos; at = out.find(told, at + 1)) ++tellings;
-    EXPECT_EQ(tellings, 2) << out;
+    // Each line names the reach and its stream.
+    for (const char* reach : {"R1", "R2"}) {
+        const std::string told = "Failure to replace the reach record " + std::string(reach) + " of stream Creek in the database\n";
+        int tellings = 0;
+        for (std::size_t at = out.find(told); at != std::string::npos; at = out.find(told, at + 1)) ++tellings;
+        EXPECT_EQ(tellings, 1) << reach << "\n" << out;
+    }
     EXPECT_NE(out.find("\nThe SID data were imported in part: 2 records were not stored in the data base.\n"),
               std::string::npos)
         << out;
