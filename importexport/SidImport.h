@@ -20,12 +20,13 @@
 // stored with its reason, and the structures that count elsewhere go on.
 //
 // The occupancy type a structure takes from its "SD" record follows one rule in both passes
-// (StructureTypeRule.h): the second pass gives it the combination of the record's codes (for a
-// direct-dollar structure, one of those codes is that of a direct-dollar function, of the record's
-// name and codes), and the first pass makes that lookup give what the file says. A structure the
+// (StructureTypeRule.h): the second pass gives it the combination of the record's codes, for a
+// direct-dollar structure (one of its codes is that of a direct-dollar function) the one of the
+// record's name too, and the first pass readies the combinations for that lookup. A structure the
 // second pass refuses for its type (a direct-dollar one whose name stands for other codes, or whose
-// codes stand for a type that is not direct-dollar) changes no type the study or the file had, and
-// is not stored, never with another structure's type.
+// codes stand for a type that is not direct-dollar; another whose codes stand for direct-dollar
+// types of other names alone) changes no type the study or the file had, and is not stored, never
+// with another structure's type.
 //
 // A damage category whose store was refused is told and counted once, and not tried again in the
 // run by the records after it that name it: the structures of it are stored without it.
@@ -139,10 +140,10 @@ private:
     // The occupancy type the structure of that name takes from its "SD" record, as the type rule
     // gives it (structureTypeOf) on the combinations the first pass left: found and stored (its id
     // and name in the record); found and not stored as the file gives it; for a direct-dollar
-    // structure, no combination of its record's name and its codes, or one of its codes that is not
-    // direct-dollar (the record holds it); for any other, only direct-dollar combinations of other
-    // names for its codes (the record holds the first, or none). Each but the first leaves the
-    // structure not stored.
+    // structure, no combination of its record's name and its codes, or a combination of its codes
+    // that is not direct-dollar (the record holds it); for any other, only direct-dollar
+    // combinations of other names for its codes (the record holds the first, or none). Each but the
+    // first leaves the structure not stored.
     enum class TypeFound { Stored, NotStored, NoDirectType, NotDirect, OnlyDirect };
     TypeFound findOccupancyType(std::string_view structureName, const StructureData& data, ImportNameRecord& record);
     // Why a structure whose type was found so is not stored ("its occupancy type ... could not be
