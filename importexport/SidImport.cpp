@@ -11,6 +11,7 @@
 #include "StructureModule.h"
 #include "StructureModuleAssignManager.h"
 #include "StructureModuleData.h"
+#include "StructureTypeRule.h"
 #include "Study.h"
 #include "StudyLinks.h"
 #include "StudyParameters.h"
@@ -77,16 +78,10 @@ double quietNumber(const std::string& line, int first, int last)
 double reachIndexStation(double value) { return std::fabs(value) < 0.0000001 ? kUnset : value; }
 double structureStation(double value) { return std::fabs(value) < 0.00001 ? kUnset : value; }
 
-// A reach name as the study looks it up on a stream: without case, trailing blanks dropped.
-std::string reachKey(const std::string& name) { return upper(trimmedTrailingBlanks(name)); }
-
-// The first three characters of a code, blank-padded to three.
-std::string threeOf(const std::string& code)
-{
-    std::string part = code.substr(0, 3);
-    part.resize(3, ' ');
-    return part;
-}
+// A name as the study looks it up: without case, trailing blanks dropped.
+std::string nameKey(const std::string& name) { return upper(trimmedTrailingBlanks(name)); }
+// A reach name as the study looks it up on a stream.
+std::string reachKey(const std::string& name) { return nameKey(name); }
 
 // The ten value fields of "DP", "PC" and "DD" records.
 constexpr int kValueColumns[10][2] = {{3, 8},   {9, 16},  {17, 24}, {25, 32}, {33, 40},
@@ -276,6 +271,7 @@ int SidImport::run()
     m_notStored = 0;
     m_damagedNotes.start();
     m_typeIdsNotStored.clear();
+    m_categoriesRefused.clear();
     m_typeRefusal.clear();
     m_typeRefusedStructure.clear();
     m_typeRefusalOwn = false;
@@ -500,49 +496,28 @@ void SidImport::firstPassLine(const std::string& line, int number)
         if (!m_functionCodes.empty()) m_functionCodes.back().direct = 1;
     } else if (code == "SD") {
         const StructureData data = structureData(line, number);
-        const std::string& structureName = data.name;
-        const std::string category = columns(line, 17, 24);
-        const std::string (&codes)[3] = data.codes;
+        const std::string& category = data.category;
         DamageCategoryList& categories = *study.mp_damageCategoryList;
-        if (!category.empty() && categories.findIdByName(category) == -1) {
+        if (!category.empty() && !categoryRefused(category) && categories.findIdByName(category) == -1) {
             DamageCategory added;
             noteRefused(added.setName(category));
             // An empty text is always taken.
             static_cast<void>(added.setDescription(" "));
-            noteNotStored(categories.append(added), "the damage category could not be stored");
+            categoryStored(category, categories.append(added));
         }
-        int direct = 0;
+        bool direct = false;
         for (const FunctionCode& function : m_functionCodes)
-            if (function.direct && (function.code == codes[0] || function.code == codes[1] || function.code == codes[2]))
-                direct = 1;
+            if (function.direct &&
+                (function.code == data.codes[0] || function.code == data.codes[1] || function.code == data.codes[2]))
+                direct = true;
         // The second pass looks the structure's type up as this one makes it.
         if (direct) m_directDataLines.push_back(number);
-        // A combination's texts are cut to their width, never refused.
-        ImportNameRecord record;
-        bool found = false;
-        std::string name;
-        if (direct) {
-            found = m_names.findByOccupancyName(structureName) != 0;
-            name = structureName;
-        } else {
-            found = m_names.findByCodes(record, codes) != 0;
-            name = threeOf(codes[0]) + "_" + threeOf(codes[1]) + "_" + threeOf(codes[2]);
-        }
-        if (!found) {
-            record.clear();
-            static_cast<void>(record.setCategoryName(category));
-            for (int i = 0; i < 3; ++i) static_cast<void>(record.setText(i, codes[i]));
-            static_cast<void>(record.setOccupancyName(name));
-            record.setDirectDollar(direct);
-            appendCombination(record);
-            return;
-        }
-        // The record found above is current.
-        static_cast<void>(m_names.getCurrent(record));
-        if (upper(record.getCategoryName()) != upper(category) || record.getDirectDollar() != direct) {
-            static_cast<void>(record.setCategoryName(category));
-            record.setDirectDollar(direct);
-            m_names.replaceCurrent(record);
+        const StructureTypeStep step = structureTypeStep(m_names, typeData({}, data, direct));
+        if (step.kind == StructureTypeStep::Kind::Added) {
+            appendCombination(step.record);
+        } else if (step.kind == StructureTypeStep::Kind::Changed) {
+            m_names.setCurrentIndex(step.index);
+            m_names.replaceCurrent(step.record);
         }
     }
 }
@@ -665,11 +640,7 @@ void SidImport::gatherReachSpans()
             pending = true;
             break;
         case SpanLine::Kind::Data:
-            switch (findOccupancyType(work.getName(), line.data, record)) {
-            case TypeFound::None: break;
-            case TypeFound::Stored: typeRefused = false; break;
-            default: typeRefused = true; break;
-            }
+            typeRefused = findOccupancyType(work.getName(), line.data, record) != TypeFound::Stored;
             pending = true;
             break;
         }
@@ -684,6 +655,7 @@ SidImport::StructureData SidImport::structureData(const std::string& line, int n
     StructureData data;
     data.line = number;
     data.name = columns(line, 9, 16);
+    data.category = columns(line, 17, 24);
     data.codes[0] = columns(line, 25, 27);
     data.codes[1] = columns(line, 33, 35);
     data.codes[2] = columns(line, 41, 43);
@@ -695,15 +667,26 @@ bool SidImport::directDollarData(int line) const
     return std::binary_search(m_directDataLines.begin(), m_directDataLines.end(), line);
 }
 
+StructureTypeData SidImport::typeData(std::string_view structureName, const StructureData& data, bool direct)
+{
+    StructureTypeData typed;
+    typed.structureName = std::string(structureName);
+    typed.dataName = data.name;
+    typed.category = data.category;
+    for (int i = 0; i < ImportNameRecord::kCodeCount; ++i) typed.codes[i] = data.codes[i];
+    typed.direct = direct;
+    return typed;
+}
+
 SidImport::TypeFound SidImport::findOccupancyType(std::string_view structureName, const StructureData& data,
                                                   ImportNameRecord& record)
 {
-    // A direct-dollar structure's type is the one the first pass made under the record's name; no
-    // other structure's type takes its place.
-    const bool direct = directDollarData(data.line);
-    if (!m_names.findByCodesAndName(record, direct ? std::string_view(data.name) : structureName, data.codes))
-        return direct ? TypeFound::NoDirectType : TypeFound::None;
-    if (direct && record.getDirectDollar() == 0) return TypeFound::NotDirect;
+    switch (structureTypeOf(m_names, typeData(structureName, data, directDollarData(data.line)), record)) {
+    case StructureTypeFound::NoDirectType: return TypeFound::NoDirectType;
+    case StructureTypeFound::NotDirect: return TypeFound::NotDirect;
+    case StructureTypeFound::OnlyDirect: return TypeFound::OnlyDirect;
+    case StructureTypeFound::Found: break;
+    }
     // The type the combination stands for is not in the study as the file gives it when its store
     // failed.
     return record.getId() < 1 || m_typeIdsNotStored.count(record.getId()) != 0 ? TypeFound::NotStored
@@ -724,7 +707,10 @@ std::string SidImport::typeRefusal(TypeFound found, const ImportNameRecord& reco
         return "it is direct-dollar, and its codes " + codes + " stand for the occupancy type " +
                record.getOccupancyName() + ", which is not direct-dollar, in place of the type " + data.name +
                " its SD record names.";
-    case TypeFound::None:
+    case TypeFound::OnlyDirect:
+        if (record.getOccupancyName().empty()) return "no occupancy type stands for its codes " + codes + ".";
+        return "it is not direct-dollar, and its codes " + codes + " stand for no occupancy type but the "
+               "direct-dollar type " + record.getOccupancyName() + ".";
     case TypeFound::Stored: break;
     }
     return {};
@@ -787,7 +773,7 @@ void SidImport::widenNamedReach(int reachId)
             knowStructurePlaces();
             if (reaches.replace(reach) != 0) {
                 m_reachesNotWidened.insert(reachId);
-                notStored("Failure to replace the reach record  to the database");
+                notStored(reachRecordFailure(false, reach.getName()));
             }
         }
     }
@@ -873,7 +859,7 @@ void SidImport::handleReach(const std::string& line)
     if (id >= 0 && reaches.readById(id, m_reach) == 0) {
         if (takeIndexStation(m_reach, m_reachIndexStation)) {
             knowStructurePlaces();
-            if (reaches.replace(m_reach) != 0) write("Failure to replace the reach record  to the database");
+            if (reaches.replace(m_reach) != 0) write(reachRecordFailure(false, m_reach.getName()));
         }
     } else {
         // A new reach: nothing of the reach before it (its id above all) may carry over.
@@ -930,19 +916,15 @@ void SidImport::handleStructureData(const std::string& line)
     noteRefused(m_structure.setCategoryByName(columns(line, 17, 24)));
     const StructureData data = structureData(line, m_lineNumber);
     ImportNameRecord record;
-    switch (const TypeFound found = findOccupancyType(m_structure.getName(), data, record)) {
-    case TypeFound::None: break;
-    case TypeFound::Stored:
+    if (const TypeFound found = findOccupancyType(m_structure.getName(), data, record); found == TypeFound::Stored) {
         m_typeRefusal.clear();
         noteRefused(m_structure.setOccupancyTypeId(record.getId()));
         noteRefused(m_structure.setOccupancyTypeByName(record.getOccupancyName()));
-        break;
-    default:
+    } else {
         // Not stored, nor the groups after it that keep its data.
         m_typeRefusal = typeRefusal(found, record, data);
         m_typeRefusedStructure = m_structure.getName();
         m_typeRefusalOwn = true;
-        break;
     }
     const double structureValue = number(line, 28, 32);
     noteRefused(m_structure.setValue(Structure::kStructureValue, present(line, 28, 32) ? structureValue : kUnset));
@@ -978,6 +960,11 @@ void SidImport::storeCategory(bool logged)
     m_pendingCategory = 0;
     if (logged) write("Flush Damage Category " + m_category.getName());
     DamageCategoryList& categories = *getStudy()->mp_damageCategoryList;
+    // Told and counted where its store was refused: not tried again in the run.
+    if (categoryRefused(m_category.getName())) {
+        m_category = DamageCategory();
+        return;
+    }
     categories.savePosition();
     // The table's own order, which it has.
     static_cast<void>(categories.setOrder(DbfFileZbDataManager::kOrderName));
@@ -993,12 +980,20 @@ void SidImport::storeCategory(bool logged)
         noteRefused(added.setDescription(m_category.getDescription()));
         rc = categories.append(added);
     }
-    // The first pass's store is tried again by the second: only the second's failure counts.
-    if (logged) noteNotStored(rc, "the damage category could not be stored");
-    else noteRefused(rc, "the damage category could not be stored");
+    categoryStored(m_category.getName(), rc);
     m_category = DamageCategory();
     // The position saved above is taken back.
     static_cast<void>(categories.restorePosition());
+}
+
+bool SidImport::categoryRefused(const std::string& name) const { return m_categoriesRefused.count(nameKey(name)) != 0; }
+
+void SidImport::categoryStored(const std::string& name, int code)
+{
+    if (code == 0) return;
+    m_categoriesRefused.insert(nameKey(name));
+    noteNotStored(code, name.empty() ? std::string("the damage category without a name could not be stored")
+                                     : "the damage category " + name + " could not be stored");
 }
 
 void SidImport::flushFunction()
@@ -1063,15 +1058,21 @@ void SidImport::flushReach()
         knowStructurePlaces();
         if (id < 0) {
             m_reach.setId(-1);
-            if (reaches.append(m_reach) != 0) notStored("Failure to append the reach record  to the database");
+            if (reaches.append(m_reach) != 0) notStored(reachRecordFailure(true, m_reach.getName()));
         } else {
             m_reach.setId(id);
-            if (reaches.replace(m_reach) != 0) notStored("Failure to replace the reach record  to the database");
+            if (reaches.replace(m_reach) != 0) notStored(reachRecordFailure(false, m_reach.getName()));
         }
         // The position saved above is taken back.
         static_cast<void>(reaches.restorePosition());
     }
     resetWorkReach();
+}
+
+std::string SidImport::reachRecordFailure(bool append, const std::string& reach) const
+{
+    return std::string(append ? "Failure to append the reach record " : "Failure to replace the reach record ") + reach +
+           " of stream " + m_streamName + (append ? " to the database" : " in the database");
 }
 
 void SidImport::resetWorkReach()

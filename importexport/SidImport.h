@@ -19,10 +19,17 @@
 // refused is not tried again in the run: every later structure that counts there is told not
 // stored with its reason, and the structures that count elsewhere go on.
 //
-// A direct-dollar structure (one of its codes is that of a direct-dollar function) has the
-// occupancy type of its own that the first pass made under its "SD" record's name: the second
-// pass looks that type up by the same name and the record's codes. A structure whose type is not
-// there as a direct-dollar type of those codes is not stored, never with another structure's type.
+// The occupancy type a structure takes from its "SD" record follows one rule in both passes
+// (StructureTypeRule.h): the second pass gives it the combination of the record's codes, for a
+// direct-dollar structure (one of its codes is that of a direct-dollar function) the one of the
+// record's name too, and the first pass readies the combinations for that lookup. A structure the
+// second pass refuses for its type (a direct-dollar one whose name stands for other codes, or whose
+// codes stand for a type that is not direct-dollar; another whose codes stand for direct-dollar
+// types of other names alone) changes no type the study or the file had, and is not stored, never
+// with another structure's type.
+//
+// A damage category whose store was refused is told and counted once, and not tried again in the
+// run by the records after it that name it: the structures of it are stored without it.
 //
 // A structure's station outside the reach it names widens that reach (an unset index station
 // takes the station). A file in station order would widen a reach at nearly every structure, each
@@ -43,6 +50,7 @@
 #include "ImportTables.h"
 #include "Structure.h"
 #include "StructureList.h"
+#include "StructureTypeRule.h"
 #include "UncertainPairedData.h"
 
 #include <fstream>
@@ -117,25 +125,29 @@ private:
     void handleStation(const std::string& line);
 
     // What an "SD" record gives for a structure's occupancy type: its line, its name (columns
-    // 9-16) and its structure, content and other function codes.
+    // 9-16), its damage category and its structure, content and other function codes.
     struct StructureData {
         int line = 0;
         std::string name;
+        std::string category;
         std::string codes[3];
     };
     static StructureData structureData(const std::string& line, int number);
+    // The record's data as the type rule takes it, for the structure of that name.
+    static StructureTypeData typeData(std::string_view structureName, const StructureData& data, bool direct);
     // Whether the first pass found the "SD" record of that line direct-dollar.
     bool directDollarData(int line) const;
-    // The occupancy type the structure of that name takes from its "SD" record: the combination
-    // of the record's codes (for a direct-dollar structure, of the record's name and codes). None
-    // found (the structure keeps the type it had); found and stored (its id and name in the
-    // record); found and not stored as the file gives it; for a direct-dollar structure, no
-    // combination of that name and those codes, or one that is not direct-dollar (the record holds
-    // it). Each of the last three leaves the structure not stored.
-    enum class TypeFound { None, Stored, NotStored, NoDirectType, NotDirect };
+    // The occupancy type the structure of that name takes from its "SD" record, as the type rule
+    // gives it (structureTypeOf) on the combinations the first pass left: found and stored (its id
+    // and name in the record); found and not stored as the file gives it; for a direct-dollar
+    // structure, no combination of its record's name and its codes, or a combination of its codes
+    // that is not direct-dollar (the record holds it); for any other, only direct-dollar
+    // combinations of other names for its codes (the record holds the first, or none). Each but the
+    // first leaves the structure not stored.
+    enum class TypeFound { Stored, NotStored, NoDirectType, NotDirect, OnlyDirect };
     TypeFound findOccupancyType(std::string_view structureName, const StructureData& data, ImportNameRecord& record);
     // Why a structure whose type was found so is not stored ("its occupancy type ... could not be
-    // stored."); empty for None and Stored.
+    // stored."); empty for Stored.
     static std::string typeRefusal(TypeFound found, const ImportNameRecord& record, const StructureData& data);
 
     // The first pass keeps the lines that decide the reaches' spans (with the line's number);
@@ -153,10 +165,20 @@ private:
 
     void flushPending();
     void flushCategory();
+    // The work category stored (logged: with the "Flush" line); one refused before in the run is
+    // not tried again.
     void storeCategory(bool logged);
+    // Whether the store of the category of that name was refused in this run (letter case and
+    // trailing blanks aside); after a store: its failure, when it failed, told with the name and
+    // counted, and the category kept as refused.
+    bool categoryRefused(const std::string& name) const;
+    void categoryStored(const std::string& name, int code);
     void flushFunction();
     void assignDamageFunction(const ImportNameRecord& record);
     void flushReach();
+    // "Failure to append (or replace) the reach record NAME of stream STREAM ..." of the import's
+    // stream.
+    std::string reachRecordFailure(bool append, const std::string& reach) const;
     void flushStructure();
     // After the structure in hand is stored: the warning that its "SL" record's reach is not one of
     // the import's stream, when it is not.
@@ -274,6 +296,8 @@ private:
     // The occupancy types whose replace failed (by id; an add that failed leaves its combination
     // without one).
     std::set<int> m_typeIdsNotStored;
+    // The damage categories whose store was refused in the run (by the study's name key).
+    std::set<std::string> m_categoriesRefused;
     // Why the structure in hand is not stored, when its "SD" record gave it no type it can be
     // stored with (typeRefusal), and the structure that record came with. A group without "SD"
     // keeps it, as it keeps the rest of that structure's data.

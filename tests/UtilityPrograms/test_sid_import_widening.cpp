@@ -24,6 +24,7 @@
 #include "fixed_columns.h"
 #include "inventory_by_group.h"
 #include "printed_roads.h"
+#include "sid_import_runs.h"
 #include "test_folders.h"
 
 #include <gtest/gtest.h>
@@ -66,30 +67,7 @@ std::string inventoryInStationOrder()
     return text;
 }
 
-class SidImportWidening : public ComputedStudies {
-public:
-    // The file imported into the study of the folder into its stream, in the base module: the
-    // import's answer; its output file kept in importOutput.
-    int importInventory(const std::string& folder, const std::string& text, const std::string& stream = "Bear Creek")
-    {
-        testsupport::writeFile(m_dir / "inventory.sid", text);
-        int rc = -1;
-        withOpenStudy(folder, [&](Study&) {
-            SidImport import;
-            rc = import.import((m_dir / "inventory.sid").string(), stream, "");
-            importOutput = testsupport::readAll(import.getOutputFile());
-        });
-        return rc;
-    }
-
-    // The reach and structure records of the study of the folder, read from its table files.
-    std::vector<testsupport::DbfRecord> records(const fs::path& folder, const std::string& table)
-    {
-        return testsupport::tableRecords(folder / (table + ".dbf"));
-    }
-
-    std::string importOutput;
-};
+class SidImportWidening : public SidImportRuns {};
 
 }  // namespace
 

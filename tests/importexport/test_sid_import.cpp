@@ -136,6 +136,31 @@ protected:
         return study->mp_structureList->countRecords();
     }
     int countOccupancyTypes() { return study->mp_damageFunctionList->getRecordCount(); }
+
+    void closeStudy()
+    {
+        int closed = -1;
+        ImportStudy::quiet([&] { closed = study->close(); });
+        EXPECT_EQ(closed, 0);
+        setStudy(nullptr);
+        study.reset();
+    }
+    void openStudy()
+    {
+        study = std::make_unique<Study>();
+        setStudy(study.get());
+        int opened = -1;
+        ImportStudy::quiet([&] { opened = study->openAt(folder, (root / "Creek.sty").string()); });
+        ASSERT_EQ(opened, 0);
+    }
+    // The records of a table of the study, read from its file (the study closed for the read).
+    std::vector<testsupport::DbfRecord> tableRecords(const std::string& table)
+    {
+        closeStudy();
+        std::vector<testsupport::DbfRecord> records = testsupport::tableRecords(fs::path(folder) / (table + ".dbf"));
+        openStudy();
+        return records;
+    }
 };
 
 TEST_F(SidImportTest, EveryRecordCodeIsStoredAsTheFileSays)
@@ -373,18 +398,21 @@ TEST_F(SidImportTest, AStructureWhoseOccupancyTypeCouldNotBeStoredIsNotStored)
 // group without "SD" after it that type too. Where the combination of that name and the record's
 // codes is not there, or is one that is not direct-dollar, the structure is not stored (never with
 // the type of the structure before it), nor the group after it that keeps its data: each told with
-// the names, and counted.
+// the names, and counted. A structure that is not direct-dollar whose codes stand for a direct-dollar
+// type alone is not stored either. A structure not stored changes no occupancy type: the type
+// records are those of the file imported without it.
 TEST_F(SidImportTest, ADirectDollarStructureTakesTheTypeOfItsDataRecordsNameOrIsNotStored)
 {
     const std::string head =
-        Columns("DC").put(9, "RES").str() + "\n" +
+        Columns("DC").put(9, "RES").str() + "\n" + Columns("DC").put(9, "COM").str() + "\n" +
         Columns("OC").put(8, "0").put(9, "RES1STORY").put(25, "RES").put(33, "S01").put(41, "C01").put(49, "O01").str() +
         "\n" + Columns("DF").put(6, "D01").put(16, "2").put(24, "1").str() + "\n" +
         Columns("DP").put(3, "0").put(9, "3").str() + "\n" + Columns("DD").put(3, "1000").put(9, "5000").str() + "\n";
-    const std::string structures =
+    const std::string s1 =
         Columns("SL").put(3, "R1").put(9, "S1").put(43, "101").str() + "\n" +
         Columns("SD").put(9, "S1").put(17, "RES").put(25, "S01").put(28, "90000").put(33, "C01").put(36, "-50")
-            .put(41, "O01").str() + "\n" +
+            .put(41, "O01").str() + "\n";
+    const std::string s2AndS3 =
         Columns("SL").put(3, "R1").put(9, "S2").put(43, "102").str() + "\n" +
         Columns("SD").put(9, "S2X").put(17, "RES").put(25, "D01").put(28, "80000").put(33, "C01").put(36, "  -50")
             .put(41, "O01").str() + "\n" +
@@ -392,38 +420,80 @@ TEST_F(SidImportTest, ADirectDollarStructureTakesTheTypeOfItsDataRecordsNameOrIs
     const std::string keptData =
         "Structure S3 was not stored: it has no SD record, and keeps the data of structure S2 before it, which was not "
         "stored.\n";
+    // The type DA of the codes D02, C01 and O01, a structure S0 of those codes before the function
+    // D02 is direct-dollar (a percentage one), and after it S4, direct-dollar, whose SD record names
+    // DA (which becomes direct-dollar).
+    const std::string da =
+        Columns("OC").put(8, "0").put(9, "DA").put(25, "RES").put(33, "D02").put(41, "C01").put(49, "O01").str() + "\n";
+    const std::string s0 = Columns("SL").put(3, "R1").put(9, "S0").put(43, "100").str() + "\n" +
+                           Columns("SD").put(9, "S0").put(17, "RES").put(25, "D02").put(28, "70000").put(33, "C01")
+                               .put(41, "O01").str() + "\n";
+    const std::string s4 = Columns("DF").put(6, "D02").put(16, "2").put(24, "1").str() + "\n" +
+                           Columns("DP").put(3, "0").put(9, "3").str() + "\n" +
+                           Columns("DD").put(3, "500").put(9, "900").str() + "\n" +
+                           Columns("SL").put(3, "R1").put(9, "S4").put(43, "104").str() + "\n" +
+                           Columns("SD").put(9, "DA").put(17, "COM").put(25, "D02").put(28, "60000")
+                               .put(33, "C01").put(41, "O01").str() + "\n";
     const struct {
         const char* name;
         std::string before;  // records between the functions and the structures
         std::string s2Type;  // none: S2 and S3 are not stored
         std::string told;
+        // The records of `before` but those of the structures not stored, and their count.
+        std::string beforeStored;
+        int notStored;
     } cases[] = {
-        {"the file as it stands", "", "S2X", "Structure S2 Appended to file.\n"},
+        {"the file as it stands", "", "S2X", "Structure S2 Appended to file.\n", "", 0},
         {"an earlier structure's SD record gives the name other codes",
          Columns("SL").put(3, "R1").put(9, "S0").put(43, "100").str() + "\n" +
              Columns("SD").put(9, "S2X").put(17, "RES").put(25, "D01").put(28, "70000").put(33, "C01").str() + "\n",
          "",
          "Structure S2 was not stored: it is direct-dollar, and the occupancy type S2X its SD record names stands for "
-         "other codes than its D01, C01 and O01.\n"},
+         "other codes than its D01, C01 and O01.\n",
+         Columns("SL").put(3, "R1").put(9, "S0").put(43, "100").str() + "\n" +
+             Columns("SD").put(9, "S2X").put(17, "RES").put(25, "D01").put(28, "70000").put(33, "C01").str() + "\n",
+         2},
         {"a combination of the codes that is not direct-dollar",
          Columns("OC").put(8, "0").put(9, "DOLLARLESS").put(25, "RES").put(33, "D01").put(41, "C01").put(49, "O01")
                  .str() + "\n",
          "",
          "Structure S2 was not stored: it is direct-dollar, and its codes D01, C01 and O01 stand for the occupancy type "
-         "DOLLARLESS, which is not direct-dollar, in place of the type S2X its SD record names.\n"},
+         "DOLLARLESS, which is not direct-dollar, in place of the type S2X its SD record names.\n",
+         Columns("OC").put(8, "0").put(9, "DOLLARLESS").put(25, "RES").put(33, "D01").put(41, "C01").put(49, "O01")
+                 .str() + "\n",
+         2},
+        {"an OC record gives the name a percentage type of other codes and another category",
+         Columns("OC").put(8, "0").put(9, "S2X").put(25, "COM").put(33, "P01").put(41, "P02").put(49, "P03").str() + "\n",
+         "",
+         "Structure S2 was not stored: it is direct-dollar, and the occupancy type S2X its SD record names stands for "
+         "other codes than its D01, C01 and O01.\n",
+         Columns("OC").put(8, "0").put(9, "S2X").put(25, "COM").put(33, "P01").put(41, "P02").put(49, "P03").str() + "\n",
+         2},
+        {"a percentage structure whose codes a later direct-dollar structure's type stands for alone", da + s0 + s4,
+         "S2X",
+         "Structure S0 was not stored: it is not direct-dollar, and its codes D02, C01 and O01 stand for no occupancy "
+         "type but the direct-dollar type DA.\n",
+         da + s4, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        std::vector<testsupport::DbfRecord> typesRight;
+        if (c.notStored != 0) {
+            TearDown();
+            SetUp();
+            ASSERT_EQ(importFile(head + c.beforeStored + s1 + (c.s2Type.empty() ? "" : s2AndS3)), 0) << output();
+            typesRight = tableRecords(DamageFunctionList::kTableName);
+        }
         TearDown();
         SetUp();
-        const int rc = importFile(head + c.before + structures);
+        const int rc = importFile(head + c.before + s1 + s2AndS3);
         const std::string out = output();
         EXPECT_NE(out.find(c.told), std::string::npos) << out;
-        Structure s1, s2, s3;
-        ASSERT_TRUE(readStructure("S1", s1)) << out;
-        EXPECT_EQ(s1.getOccupancyTypeName(), "RES1STORY");
+        EXPECT_EQ(rc, c.notStored == 0 ? 0 : kStatusRecordIncomplete) << out;
+        Structure s1Stored, s2, s3;
+        ASSERT_TRUE(readStructure("S1", s1Stored)) << out;
+        EXPECT_EQ(s1Stored.getOccupancyTypeName(), "RES1STORY");
         if (!c.s2Type.empty()) {
-            EXPECT_EQ(rc, 0) << out;
             ASSERT_TRUE(readStructure("S2", s2)) << out;
             ASSERT_TRUE(readStructure("S3", s3)) << out;
             for (Structure* structure : {&s2, &s3}) {
@@ -433,17 +503,22 @@ TEST_F(SidImportTest, ADirectDollarStructureTakesTheTypeOfItsDataRecordsNameOrIs
             DamageFunction type;
             ASSERT_EQ(study->mp_damageFunctionList->readByName(c.s2Type, type), 0);
             EXPECT_EQ(type.getDirectDollar(), 1);
-            EXPECT_EQ(out.find("was not stored"), std::string::npos) << out;
         } else {
-            EXPECT_EQ(rc, kStatusRecordIncomplete) << out;
             EXPECT_FALSE(readStructure("S2", s2)) << s2.getOccupancyTypeName();
             EXPECT_FALSE(readStructure("S3", s3)) << s3.getOccupancyTypeName();
             EXPECT_NE(out.find(keptData), std::string::npos) << out;
-            EXPECT_NE(out.find("\nThe SID data were imported in part: 2 records were not stored in the data base.\n"),
-                      std::string::npos)
-                << out;
             EXPECT_EQ(out.find("Structure S2 Appended"), std::string::npos) << out;
         }
+        if (c.notStored == 0) {
+            EXPECT_EQ(out.find("was not stored"), std::string::npos) << out;
+            continue;
+        }
+        EXPECT_NE(out.find("\nThe SID data were imported in part: " + std::to_string(c.notStored) +
+                           (c.notStored == 1 ? " record was" : " records were") + " not stored in the data base.\n"),
+                  std::string::npos)
+            << out;
+        EXPECT_EQ(testsupport::recordsDiffering(tableRecords(DamageFunctionList::kTableName), typesRight, {"DATE"}),
+                  std::vector<std::string>{});
     }
 }
 
@@ -467,6 +542,33 @@ TEST_F(SidImportTest, AStructureNamingAReachOfAnotherStreamIsStoredWithNoInvento
               std::string::npos)
         << out;
     EXPECT_EQ(out.find("was not taken"), std::string::npos) << out;
+}
+
+// The reach table refuses every write: the line of each reach the import could not store names the
+// reach and its stream, and each is counted.
+TEST_F(SidImportTest, AReachWhoseWriteWasRefusedIsToldWithItsStream)
+{
+    addReach("Creek", "R4", 100.0, 150.0, 200.0);
+    const std::string text = Columns("DR").put(3, "R9").put(73, "950").str() + "\n" +
+                             Columns("DR").put(3, "R4").put(73, "150").str() + "\n" +
+                             Columns("DT").put(3, "The reach by the mill").str() + "\n";
+    int rc = -1;
+    {
+        const testsupport::OpenFileWritesRefused refused(fs::path(folder) /
+                                                         (std::string(DamageReachList::kTableName) + ".dbf"));
+        ASSERT_TRUE(refused.active());
+        rc = importFile(text);
+    }
+    EXPECT_EQ(rc, kStatusRecordIncomplete);
+    const std::string out = output();
+    for (const char* told : {"Failure to append the reach record R9 of stream Creek to the database\n",
+                             "Failure to replace the reach record R4 of stream Creek in the database\n",
+                             "\nThe SID data were imported in part: 2 records were not stored in the data base.\n"})
+        EXPECT_NE(out.find(told), std::string::npos) << told << "\n" << out;
+    DamageReach reach;
+    EXPECT_FALSE(readReach("Creek", "R9", reach));
+    ASSERT_TRUE(readReach("Creek", "R4", reach));
+    EXPECT_EQ(reach.getDescription(), "");
 }
 
 // A file-size limit that cuts the output file: the import stores the file and says the output is
@@ -810,6 +912,89 @@ TEST_F(SidImportMarksTest, AMarkRefusedOnceIsNotTriedAgainByTheStructuresAfterIt
     EXPECT_EQ(writes[1], writes[0]);
 }
 
+// The category table refuses every write: the new category SHED of the file's "DC" record is tried
+// once in the run, told once with its name and the reason, and counted once; the six structures that
+// name it and are stored are stored without it, each with its own lines, and the run counts the
+// records it did not store (the category, and the direct-dollar structures whose "SD" record names
+// the type HOUSE of other codes), not a try of each record that names the category. Two such
+// direct-dollar structures or eight: the import makes as many writes, and the category table is as
+// it was.
+TEST_F(SidImportMarksTest, ACategoryWhoseStoreWasRefusedIsTriedOnceAndToldOnce)
+{
+    const std::string types =
+        occupancyLine() +
+        Columns("OC").put(9, "HOUSE").put(25, "RES").put(33, "P01").put(41, "C01").put(49, "O01").str() + "\n" +
+        Columns("DF").put(6, "D01").put(16, "2").put(24, "1").str() + "\n" + Columns("DP").put(3, "0").put(9, "3").str() +
+        "\n" + Columns("DD").put(3, "1000").put(9, "5000").str() + "\n";
+    const auto inventory = [&](int directDollar) {
+        std::string text = Columns("DC").put(9, "SHED").put(33, "Garden sheds").str() + "\n" + types;
+        for (int i = 1; i <= 6 + directDollar; ++i) {
+            const std::string name = "A" + std::to_string(i);
+            const bool dollars = i > 6;
+            text += Columns("SL").put(3, "R1").put(9, name).put(43, "101").str() + "\n" +
+                    Columns("SD").put(9, dollars ? "HOUSE" : name.c_str()).put(17, "SHED").put(25, dollars ? "D01" : "S01")
+                        .put(28, "90000").put(33, "C01").put(41, "O01").str() + "\n" +
+                    Columns("SO").put(65, std::to_string(110 + i)).str() + "\n";
+        }
+        return text;
+    };
+    // The types are there before, so that each run below writes the same records but the refused ones.
+    ASSERT_EQ(importFile(types), 0) << output();
+    const fs::path categories = fs::path(folder) / (std::string(DamageCategoryList::kTableName) + ".dbf");
+    const std::vector<testsupport::DbfRecord> before = tableRecords(DamageCategoryList::kTableName);
+    const fs::path kept = root / "kept";
+    closeStudy();
+    fs::copy(folder, kept, fs::copy_options::recursive);
+    openStudy();
+    std::vector<int> writes;
+    for (const int directDollar : {2, 8}) {
+        SCOPED_TRACE(std::to_string(directDollar) + " direct-dollar structures");
+        closeStudy();
+        fs::remove_all(folder);
+        fs::copy(kept, folder, fs::copy_options::recursive);
+        openStudy();
+        int rc = -1;
+        const std::string text = inventory(directDollar);
+        {
+            testsupport::OpenFileWritesRefused refused(categories);
+            ASSERT_TRUE(refused.active());
+            writes.push_back(testsupport::writesMadeBy([&] { rc = importFile(text); }));
+        }
+        EXPECT_EQ(rc, kStatusRecordIncomplete);
+        const std::string out = output();
+        EXPECT_NE(out.find("\nThe SID data were imported in part: " + std::to_string(1 + directDollar) +
+                           " records were not stored in the data base.\n"),
+                  std::string::npos)
+            << out;
+        EXPECT_EQ(testsupport::recordsDiffering(tableRecords(DamageCategoryList::kTableName), before, {}),
+                  std::vector<std::string>{});
+
+        const std::string told = "Warning, line 1: the damage category SHED could not be stored: ";
+        const std::size_t at = out.find(told);
+        EXPECT_NE(at, std::string::npos) << out;
+        if (at != std::string::npos) {
+            EXPECT_EQ(out.find("could not be stored", at + told.size()), std::string::npos) << out;
+        }
+        for (int i = 1; i <= 6 + directDollar; ++i) {
+            const std::string name = "A" + std::to_string(i);
+            Structure structure;
+            if (i > 6) {
+                EXPECT_NE(out.find("Structure " + name + " was not stored: it is direct-dollar, and the occupancy type "
+                                   "HOUSE its SD record names stands for other codes than its D01, C01 and O01.\n"),
+                          std::string::npos)
+                    << name << "\n" << out;
+                EXPECT_FALSE(readStructure(name, structure)) << name;
+                continue;
+            }
+            EXPECT_NE(out.find("Structure " + name + " Appended to file.\n"), std::string::npos) << name << "\n" << out;
+            ASSERT_TRUE(readStructure(name, structure)) << name;
+            EXPECT_EQ(structure.getCategoryName(), "") << name;
+            EXPECT_EQ(structure.getOccupancyTypeName(), "RES1STORY") << name;
+        }
+    }
+    EXPECT_EQ(writes[1], writes[0]);
+}
+
 TEST_F(SidImportMarksTest, AnOccupancyTypeMarksTheFunctionsOfItsStructuresBeforeItsWriteAndOnlyWhenItChanges)
 {
     // S1, of the type RES1STORY and its structure function S01, stands in R1.
@@ -927,22 +1112,6 @@ protected:
         addReach("Creek", "R4", -901.0, -901.0, -901.0);
     }
 
-    void closeStudy()
-    {
-        int closed = -1;
-        ImportStudy::quiet([&] { closed = study->close(); });
-        EXPECT_EQ(closed, 0);
-        setStudy(nullptr);
-        study.reset();
-    }
-    void openStudy()
-    {
-        study = std::make_unique<Study>();
-        setStudy(study.get());
-        int opened = -1;
-        ImportStudy::quiet([&] { opened = study->openAt(folder, (root / "Creek.sty").string()); });
-        ASSERT_EQ(opened, 0);
-    }
     // The study folder replaced by a copy of the one given, and opened.
     void studyAsIn(const fs::path& from)
     {
@@ -1043,8 +1212,8 @@ TEST_F(SidImportWideningTest, EachReachTakesTheSpanTheImportStructureByStructure
     EXPECT_EQ(whole.structures.size(), 11u);
 }
 
-// The reach table refuses every write: each reach the structures widen is told once, however many
-// of its structures lie beyond it, the structures are stored into the reaches as they stand, and
+// The reach table refuses every write: each reach the structures widen is told once, by its name
+// and its stream, however many of its structures lie beyond it, the structures are stored into the reaches as they stand, and
 // the run fails counting one record a reach.
 TEST_F(SidImportWideningTest, AReachWhoseWidenedRecordIsRefusedIsToldOnceAndItsStructuresAreStored)
 {
@@ -1065,10 +1234,13 @@ TEST_F(SidImportWideningTest, AReachWhoseWidenedRecordIsRefusedIsToldOnceAndItsS
 
     EXPECT_EQ(importRefused([&] { return importFile(text); }), kStatusRecordIncomplete);
     const std::string out = output();
-    const std::string told = "Failure to replace the reach record  to the database\n";
-    int tellings = 0;
-    for (std::size_t at = out.find(told); at != std::string::npos; at = out.find(told, at + 1)) ++tellings;
-    EXPECT_EQ(tellings, 2) << out;
+    // Each line names the reach and its stream.
+    for (const char* reach : {"R1", "R2"}) {
+        const std::string told = "Failure to replace the reach record " + std::string(reach) + " of stream Creek in the database\n";
+        int tellings = 0;
+        for (std::size_t at = out.find(told); at != std::string::npos; at = out.find(told, at + 1)) ++tellings;
+        EXPECT_EQ(tellings, 1) << reach << "\n" << out;
+    }
     EXPECT_NE(out.find("\nThe SID data were imported in part: 2 records were not stored in the data base.\n"),
               std::string::npos)
         << out;

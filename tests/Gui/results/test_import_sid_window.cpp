@@ -1,9 +1,12 @@
 // The structure inventory import window: "Import" waits for a module and a stream, a cancelled
 // chooser imports nothing, a small inventory file lands in the module and the stream chosen, and
 // an import that could not store a record says how many it did not store, and, when its output
-// file could not be written whole, that the file does not tell which.
+// file could not be written whole, that the file does not tell which. A direct-dollar structure
+// whose data record names the demo's COM1 is not stored and leaves COM1 as it was; a category whose
+// store was refused counts once among the records not stored.
 
 #include "computed_study_fixture.h"
+#include "dbf_records.h"
 #include "fixed_columns.h"
 #include "refused_writes.h"
 #include "structure_inventory_records.h"
@@ -13,6 +16,7 @@
 #include "FileChooser.h"
 
 #include "DamageCategoryList.h"
+#include "DamageFunctionList.h"
 #include "SidImport.h"
 #include "Structure.h"
 #include "StructureList.h"
@@ -20,6 +24,9 @@
 #include "StructureModuleData.h"
 
 #include <QComboBox>
+
+#include <tuple>
+#include <vector>
 
 using namespace testsupport;
 
@@ -131,6 +138,84 @@ TEST_F(ImportSidWindowTest, AnImportThatDidNotStoreEveryRecordSaysHowManyItDidNo
     ASSERT_EQ(notices.count(), 1) << readAll(study / SidImport::kDefaultOutputName);
     EXPECT_EQ(notices.records()[0].text.toStdString(),
               "The structure inventory import did not complete: 1 record was not stored in the data base; its output "
+              "file tells which.");
+}
+
+// The records of a direct-dollar function D01 and the percentage functions C01 and O01, and
+// structures of reach Lower: each of its "SD" name, category and codes.
+std::string inventoryOf(const std::string& head,
+                        const std::vector<std::tuple<std::string, std::string, std::string, std::string>>& structures)
+{
+    std::string text = head + inventoryRecord("DF", {{6, "D01"}, {16, "3"}, {24, "1"}}) +
+                       inventoryRecord("DP", {{3, "-1"}, {9, "0"}, {17, "2"}}) +
+                       inventoryRecord("DD", {{3, "0"}, {9, "50"}, {17, "200"}});
+    for (const char* code : {"C01", "O01"})
+        text += inventoryRecord("DF", {{6, code}, {16, "3"}}) + inventoryRecord("DP", {{3, "-1"}, {9, "0"}, {17, "2"}}) +
+                inventoryRecord("PC", {{3, "0"}, {9, "10"}, {17, "40"}});
+    int station = 1200;
+    for (const auto& [name, dataName, category, code] : structures) {
+        text += inventoryRecord("SL", {{3, "Lower"}, {9, name}, {43, "100.5"}}) +
+                inventoryRecord("SD", {{9, dataName}, {17, category}, {25, code}, {28, "80000"}, {33, "C01"},
+                                       {36, "-50"}, {41, "O01"}, {49, "1 Rd"}}) +
+                inventoryRecord("SO", {{65, std::to_string(station)}});
+        station += 10;
+    }
+    return text;
+}
+
+// A direct-dollar structure whose data record names the demo's percentage type COM1 (of no codes):
+// the box counts it not stored, and the occupancy type records are as they were.
+TEST_F(ImportSidWindowTest, ADirectDollarStructureNamingTheDemosCOM1IsNotStoredAndCOM1StaysAsItWas)
+{
+    const fs::path study = openDemo(DemoStudies::Computed);
+    ImportSidDialog* window = openWindowWithChoice();
+    ASSERT_NE(window, nullptr);
+    const fs::path types = study / (std::string(DamageFunctionList::kTableName) + ".dbf");
+    const std::vector<DbfRecord> before = tableRecords(types);
+    const fs::path file = studies.path() / "com1.sid";
+    writeFile(file, inventoryOf(inventoryRecord("DC", {{9, "RES"}, {33, "Residential SID"}}),
+                                {{"COM1", "COM1", "RES", "D01"}}));
+    importChosen(*window, file);
+    const std::string out = readAll(study / SidImport::kDefaultOutputName);
+    ASSERT_EQ(notices.count(), 1) << out;
+    EXPECT_EQ(notices.records()[0].text.toStdString(),
+              "The structure inventory import did not complete: 1 record was not stored in the data base; its output "
+              "file tells which.");
+    EXPECT_NE(out.find("Structure COM1 was not stored: it is direct-dollar, and the occupancy type COM1 its SD record "
+                       "names stands for other codes than its D01, C01 and O01.\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(recordsDiffering(tableRecords(types), before, {}), std::vector<std::string>{});
+}
+
+// The category table refuses every write: the file's new category SHED, which its "DC" record and
+// eight structures name, counts once among the records not stored, with the two direct-dollar
+// structures whose data record names the percentage type RES1 of other codes.
+TEST_F(ImportSidWindowTest, ACategoryWhoseStoreWasRefusedCountsOnceAmongTheRecordsNotStored)
+{
+    const fs::path study = openDemo(DemoStudies::Imported);
+    ImportSidDialog* window = openWindowWithChoice();
+    ASSERT_NE(window, nullptr);
+    std::vector<std::tuple<std::string, std::string, std::string, std::string>> structures;
+    for (int i = 1; i <= 8; ++i) {
+        const std::string name = "SHED-" + std::to_string(i);
+        structures.emplace_back(name, i > 6 ? "RES1" : name, "SHED", i > 6 ? "D01" : "S01");
+    }
+    const fs::path file = studies.path() / "sheds.sid";
+    writeFile(file, inventoryOf(inventoryRecord("DC", {{9, "SHED"}, {33, "Garden sheds"}}) +
+                                    inventoryRecord("DF", {{6, "S01"}, {16, "3"}}) +
+                                    inventoryRecord("DP", {{3, "-1"}, {9, "0"}, {17, "2"}}) +
+                                    inventoryRecord("PC", {{3, "0"}, {9, "10"}, {17, "40"}}),
+                                structures));
+    {
+        const OpenFileWritesRefused refused(study / (std::string(DamageCategoryList::kTableName) + ".dbf"));
+        ASSERT_TRUE(refused.active());
+        importChosen(*window, file);
+    }
+    const std::string out = readAll(study / SidImport::kDefaultOutputName);
+    ASSERT_EQ(notices.count(), 1) << out;
+    EXPECT_EQ(notices.records()[0].text.toStdString(),
+              "The structure inventory import did not complete: 3 records were not stored in the data base; its output "
               "file tells which.");
 }
 
