@@ -121,6 +121,27 @@ public:
     // A computing program, what it printed kept in printed and added to the log.
     int program(const std::vector<std::string>& command) { return runComputingLogged(command, printed, log); }
 
+    // The study's expected annual damage computed with a thousand simulations, as the suite's
+    // studies are (a setting the keyword file does not carry).
+    static void useSuiteSimulations(const std::string& study)
+    {
+        withOpenStudy(study, [](Study& opened) {
+            EconGlobalParameters& parameters = *opened.getEconCalcParams()->getEconParm();
+            parameters.setEadMaxSim(1000);
+            parameters.setEadMinSim(1000);
+            ASSERT_EQ(parameters.writeAndFlush(), 0);
+        });
+    }
+
+    // econload's export of the study into the file, what it printed kept in `exported`: its status.
+    static int exportInto(const std::string& study, const std::string& file, std::string& exported)
+    {
+        testing::internal::CaptureStdout();
+        const int rc = runDriver(runEconload, {"econload", study, "0", file}, &exported);
+        testing::internal::GetCapturedStdout();
+        return rc;
+    }
+
     // stagedmg, eadrun and eqadrun of every plan and year, as make-demo.sh runs them; stagedmg of
     // the plan named (if any) told to take the reaches structures name first (SIDREACHES 1).
     void computeEverything(const std::string& namedReachesFirst = {})
@@ -153,12 +174,7 @@ public:
         }
         ASSERT_EQ(createStudyInProcess(m_study), 0);
         ASSERT_EQ(import(text), 0) << printed;
-        withOpenStudy(m_study, [](Study& study) {
-            EconGlobalParameters& parameters = *study.getEconCalcParams()->getEconParm();
-            parameters.setEadMaxSim(1000);
-            parameters.setEadMinSim(1000);
-            ASSERT_EQ(parameters.writeAndFlush(), 0);
-        });
+        useSuiteSimulations(m_study);
         if (take) take();
         if (HasFatalFailure()) return;
         computeEverything(namedReachesFirst);

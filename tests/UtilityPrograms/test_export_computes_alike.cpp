@@ -60,10 +60,7 @@ protected:
     std::string exportedLastLine(const std::string& study, const std::filesystem::path& file)
     {
         std::string exported;
-        testing::internal::CaptureStdout();
-        const int rc = runDriver(runEconload, {"econload", study, "0", file.string()}, &exported);
-        testing::internal::GetCapturedStdout();
-        EXPECT_EQ(rc, 0) << exported;
+        EXPECT_EQ(exportInto(study, file.string(), exported), 0) << exported;
         std::vector<std::string> lines = linesStarting(exported, "");
         while (!lines.empty() && lines.back().empty()) lines.pop_back();
         return lines.empty() ? std::string() : lines.back();
@@ -76,14 +73,9 @@ protected:
         ASSERT_EQ(createStudyInProcess(study), 0);
         importInto(study, file);
         if (HasFatalFailure()) return;
-        // The number of simulations is a setting of the window program, which the file does not carry
-        // either: the new study computes with the study's, as the suite's studies are computed.
-        withOpenStudy(study, [](Study& opened) {
-            EconGlobalParameters& parameters = *opened.getEconCalcParams()->getEconParm();
-            parameters.setEadMaxSim(1000);
-            parameters.setEadMinSim(1000);
-            ASSERT_EQ(parameters.writeAndFlush(), 0);
-        });
+        // The number of simulations, which the file does not carry either: the new study computes
+        // with the study's, as the suite's studies are computed.
+        useSuiteSimulations(study);
     }
 
     // The commands the line names, in the order it gives them, STUDY replaced by the study: each

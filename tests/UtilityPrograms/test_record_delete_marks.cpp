@@ -130,10 +130,7 @@ TEST_F(RecordDeleteMarks, TheExportAfterTheDeleteReadIntoANewStudyGivesTheStudys
 
         const std::string file = (m_dir / "exported.txt").string();
         std::string exported;
-        testing::internal::CaptureStdout();
-        const int rc = runDriver(runEconload, {"econload", m_study, "0", file}, &exported);
-        testing::internal::GetCapturedStdout();
-        ASSERT_EQ(rc, 0) << exported;
+        ASSERT_EQ(exportInto(m_study, file, exported), 0) << exported;
         const std::string line = lastLineBeginning(exported, "The export");
         EXPECT_NE(line.find(road.clause), std::string::npos) << exported;
         // The log the line names.

@@ -118,10 +118,7 @@ TEST_F(ShareReadBack, TheSplitShareIsMadeAgainByTheAssignStagedmgsLineNames)
         ASSERT_EQ(import(structureRecords(changed, c.changedStructure)), 0) << printed;
         const std::string file = (m_dir / "exported.txt").string();
         std::string exported;
-        testing::internal::CaptureStdout();
-        const int rc = runDriver(runEconload, {"econload", m_study, "0", file}, &exported);
-        testing::internal::GetCapturedStdout();
-        ASSERT_EQ(rc, 0) << exported;
+        ASSERT_EQ(exportInto(m_study, file, exported), 0) << exported;
         const std::string text = testsupport::readAll(file);
         const std::string shared = functionAt(c.from, "Residential");
         const auto recordAt = [&](const std::string& reach) {
@@ -140,12 +137,8 @@ TEST_F(ShareReadBack, TheSplitShareIsMadeAgainByTheAssignStagedmgsLineNames)
         std::filesystem::remove(m_study + ".sty");
         ASSERT_EQ(createStudyInProcess(m_study), 0);
         ASSERT_EQ(import(text), 0) << printed;
-        withOpenStudy(m_study, [](Study& study) {
-            EconGlobalParameters& parameters = *study.getEconCalcParams()->getEconParm();
-            parameters.setEadMaxSim(1000);
-            parameters.setEadMinSim(1000);
-            ASSERT_EQ(parameters.writeAndFlush(), 0);
-        });
+        useSuiteSimulations(m_study);
+        if (HasFatalFailure()) return;
         ASSERT_EQ(functionAt(c.from, "Residential"), shared);
         ASSERT_EQ(functionAt(c.at, "Residential"), shared);
 
