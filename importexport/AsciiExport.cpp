@@ -6,6 +6,7 @@
 #include "DamageReachList.h"
 #include "DbfFileZbLookupManager.h"
 #include "EconCalcParameters.h"
+#include "EconGlobalParameters.h"
 #include "FreqFuncAssignManager.h"
 #include "HostServices.h"
 #include "LeveeAssignManager.h"
@@ -119,6 +120,47 @@ public:
 private:
     std::vector<DbfFileZbDataManager*> m_kept;
 };
+
+// Where the study's stage-damage options (Economics > Compute Stage-Damage Functions, Options...)
+// differ from a new study's, which a study that reads the file holds: the step that sets them there
+// before its stagedmg runs, the window program quit afterwards, for it stores them when the study
+// closes. Empty where they are a new study's.
+std::string stageDamageOptionsStep(const EconGlobalParameters& held, StepAudience audience)
+{
+    EconGlobalParameters fresh;
+    fresh.setDefaults();
+    if (held.getEconSdNumSim() == fresh.getEconSdNumSim() && held.getMinSdOrds() == fresh.getMinSdOrds() &&
+        held.getMaxSdOrds() == fresh.getMaxSdOrds())
+        return {};
+    const auto options = [](const EconGlobalParameters& p) {
+        return std::to_string(p.getEconSdNumSim()) + " simulations and " + std::to_string(p.getMinSdOrds()) + " to " +
+               std::to_string(p.getMaxSdOrds()) + " stage intervals";
+    };
+    return std::string(audience == StepAudience::Console ? "open that study in the window program and set"
+                                                         : "open that study here and set") +
+           " its stage-damage options as this study's (Economics > Compute Stage-Damage Functions, Options...: " +
+           options(held) + ", where a new study holds " + options(fresh) + "), then quit the window program (File > " +
+           "Quit), which stores them, then ";
+}
+
+// Where the study's expected annual damage computes with other simulation settings than a new
+// study's (no program sets them; an older study converted keeps its own): the sentence that says a
+// study that reads the file computes otherwise. Empty where they are a new study's.
+std::string simulationSettingsNote(const EconGlobalParameters& held)
+{
+    EconGlobalParameters fresh;
+    fresh.setDefaults();
+    if (held.getEadMinSim() == fresh.getEadMinSim() && held.getEadMaxSim() == fresh.getEadMaxSim() &&
+        held.getEadUseNewOrder() == fresh.getEadUseNewOrder() && held.getEadUseMatch() == fresh.getEadUseMatch() &&
+        held.getEadProbMatchLo() == fresh.getEadProbMatchLo() && held.getEadProbMatchHi() == fresh.getEadProbMatchHi())
+        return {};
+    return " Its expected annual damage computes with simulation settings of its own (" +
+           std::to_string(held.getEadMinSim()) + " to " + std::to_string(held.getEadMaxSim()) +
+           " simulations, where a new study takes " + std::to_string(fresh.getEadMinSim()) + " to " +
+           std::to_string(fresh.getEadMaxSim()) +
+           "), which the file does not carry and no program sets: a study that reads it computes its expected annual "
+           "damage with uncertainty otherwise.";
+}
 
 // "6 frequency functions", "1 stage-discharge function".
 std::string countedFunctions(std::size_t count, const char* kind)
@@ -510,11 +552,13 @@ std::string AsciiExport::computationsText(StepAudience audience) const
     // Each plan and year as it was computed, in the order tabout names its runs: stagedmg where
     // EconPy.dbf holds its switches, eadrun where it has stored results.
     bool computed = false;
+    int stageDamageRuns = 0;
     for (const std::string& plan : plans)
         for (const std::string& year : years) {
             if (storedStageDamageSwitches(plan, year)) {
                 steps.push_back(stageDamageRun(kStudyToType, plan, year));
                 computed = true;
+                ++stageDamageRuns;
             }
             if (const std::optional<EadRunOptions> options = storedEadRunOptions(plan, year)) {
                 std::vector<std::string> command = {"eadrun", kStudyToType, plan, year};
@@ -548,8 +592,14 @@ std::string AsciiExport::computationsText(StepAudience audience) const
         line += std::string(m_builtWritten.empty() ? ":" : ", and") +
                 " the lines of a study that reads it name stagedmg and eadrun with their defaults";
     line += ". To compute a study that reads it as this one was computed, ";
+    const EconGlobalParameters* parameters =
+        getStudy() && getStudy()->getEconCalcParams() ? getStudy()->getEconCalcParams()->getEconParm() : nullptr;
+    // The options the stagedmg runs take, set in the window program before them.
+    const std::string options =
+        parameters && stageDamageRuns > 0 ? stageDamageOptionsStep(*parameters, audience) : std::string();
+    line += options;
     // The console programs run only while no program holds the study.
-    if (audience == StepAudience::Window) line += "quit the window program (File > Quit), then ";
+    if (audience == StepAudience::Window && options.empty()) line += "quit the window program (File > Quit), then ";
     if (!m_builtWritten.empty()) {
         // wspget reads the working folder's file first, and the one beside the study file only where
         // the working folder has none.
@@ -571,7 +621,9 @@ std::string AsciiExport::computationsText(StepAudience audience) const
     if (computed)
         line += ", which name these switches and options once the runs are taken (stagedmg stores its switches, and "
                 "the lines read eadrun's options from the results)";
-    return line + ".";
+    line += ".";
+    if (computed && parameters) line += simulationSettingsNote(*parameters);
+    return line;
 }
 
 void AsciiExport::logFixedWidthOmission(std::string_view section, int count)

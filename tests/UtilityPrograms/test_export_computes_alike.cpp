@@ -6,6 +6,10 @@
 // the user to type) and then its own lines followed, gives every report the study gives, and
 // marks what a profile set stored later changes as the study does. The programs run in this process.
 
+#include "EconCalcParameters.h"
+#include "EconGlobalParameters.h"
+#include "Study.h"
+
 #include "computed_studies.h"
 #include "printed_roads.h"
 #include "test_folders.h"
@@ -305,6 +309,64 @@ TEST_F(ExportComputesAlike, AWspgetRunOfTheLineNamesTheFunctionOfTheUsersOwnItRe
         importInto(copy, m_dir / "kept.txt");
         if (HasFatalFailure()) return;
     }
+    followTheStudysLines(copy);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(reportsDiffering(resultReports(copy), right), std::vector<std::string>{}) << log;
+}
+
+// The demo computed with stage-damage options of its own (as Economics > Compute Stage-Damage
+// Functions, Options... stores them): the export's line names them and the step that sets them in a
+// study that reads the file, and says that its expected annual damage computes with simulation
+// settings of its own (the suite's). The new study, its options set as printed and the suite's
+// simulations given it, gives the study's reports once the line's commands and its own lines are
+// taken.
+TEST_F(ExportComputesAlike, TheStageDamageOptionsOfTheStudyAreNamedWithTheStepThatSetsThem)
+{
+    const auto setOptions = [](const std::string& study, int simulations, int fewest, int most) {
+        withOpenStudy(study, [&](Study& opened) {
+            EconGlobalParameters& parameters = *opened.getEconCalcParams()->getEconParm();
+            parameters.setEconSdNumSim(simulations);
+            parameters.setMinSdOrds(fewest);
+            parameters.setMaxSdOrds(most);
+            ASSERT_EQ(parameters.writeAndFlush(), 0);
+        });
+    };
+    computedStudy(testsupport::readAll(demoFile()), "stage-damage options of its own",
+                  [&] { setOptions(m_study, 200, 20, 40); });
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(program({"tabout", m_study}), 0) << printed;
+    const std::map<std::string, std::string> right = resultReports(m_study);
+
+    const std::filesystem::path file = m_dir / "exported.txt";
+    const std::string line = exportedLastLine(m_study, file);
+    const std::string step = "To compute a study that reads it as this one was computed, open that study in the window "
+                             "program and set its stage-damage options as this study's (Economics > Compute "
+                             "Stage-Damage Functions, Options...: ";
+    const std::size_t at = line.find(step);
+    ASSERT_NE(at, std::string::npos) << line;
+    EXPECT_NE(line.find("200 simulations and 20 to 40 stage intervals, where a new study holds 500 simulations and 35 "
+                        "to 60 stage intervals), then quit the window program (File > Quit), which stores them, then "
+                        "run stagedmg STUDY Without 2025 1 0, "),
+              std::string::npos)
+        << line;
+    EXPECT_NE(line.find(" Its expected annual damage computes with simulation settings of its own (1000 to 1000 "
+                        "simulations, where a new study takes 100 to 500000)"),
+              std::string::npos)
+        << line;
+
+    // The new study, its options set as the line prints them.
+    const std::string copy = (m_dir / "copy" / "BearCreek").string();
+    readIntoNewStudy(copy, file);
+    if (HasFatalFailure()) return;
+    int simulations = 0, fewest = 0, most = 0;
+    ASSERT_EQ(std::sscanf(line.c_str() + at + step.size(), "%d simulations and %d to %d stage intervals", &simulations,
+                          &fewest, &most),
+              3)
+        << line;
+    setOptions(copy, simulations, fewest, most);
+    if (HasFatalFailure()) return;
+    takeTheLinesCommands(line, copy);
+    if (HasFatalFailure()) return;
     followTheStudysLines(copy);
     if (HasFatalFailure()) return;
     EXPECT_EQ(reportsDiffering(resultReports(copy), right), std::vector<std::string>{}) << log;
