@@ -70,6 +70,23 @@ protected:
         return lines.empty() ? std::string() : lines.back();
     }
 
+    // The study computed (tabout must end 0): its reports, and econload's export of it with the line
+    // it ends with.
+    struct Exported {
+        std::map<std::string, std::string> reports;
+        std::filesystem::path file;
+        std::string line;
+    };
+    Exported exportTheComputedStudy()
+    {
+        Exported exported;
+        EXPECT_EQ(program({"tabout", m_study}), 0) << printed;
+        exported.reports = resultReports(m_study);
+        exported.file = m_dir / "exported.txt";
+        exported.line = exportedLastLine(m_study, exported.file);
+        return exported;
+    }
+
     // A new study of that path (mkstudy) that reads the file (econload STUDY 1 FILE).
     void readIntoNewStudy(const std::string& study, const std::filesystem::path& file)
     {
@@ -92,6 +109,18 @@ protected:
             command[1] = study;
             ASSERT_EQ(program(command), 0) << commandLine(command) << "\n" << printed;
         }
+    }
+
+    // The commands the export's line names taken in the new study, then its own lines followed: it
+    // gives every report the study gave.
+    void takeTheLinesCommandsAndFollowItsLines(const std::string& line, const std::string& copy,
+                                               const std::map<std::string, std::string>& right)
+    {
+        takeTheLinesCommands(line, copy);
+        if (HasFatalFailure()) return;
+        followTheStudysLines(copy);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(reportsDiffering(resultReports(copy), right), std::vector<std::string>{}) << log;
     }
 
     // tabout of the study and the commands its lines name, followed as printed until it ends 0.
@@ -126,11 +155,8 @@ TEST_F(ExportComputesAlike, TheCommandsOfTheExportsLineComputeTheStudyReadBackAs
          {std::vector<std::string>{"stagedmg", m_study, "Levee", "2025", "0", "0"},
           {"eadrun", m_study, "Levee", "2025", "1", "0.02", "10"}, {"eqadrun", m_study, "Levee"}})
         ASSERT_EQ(program(command), 0) << commandLine(command) << "\n" << printed;
-    ASSERT_EQ(program({"tabout", m_study}), 0) << printed;
-    const std::map<std::string, std::string> right = resultReports(m_study);
-
-    const std::filesystem::path file = m_dir / "exported.txt";
-    const std::string line = exportedLastLine(m_study, file);
+    const auto [right, file, line] = exportTheComputedStudy();
+    if (HasFailure()) return;
     ASSERT_EQ(line.rfind("The keyword file carries no stagedmg switches, no eadrun options and no note of the "
                          "functions wspget built: the lines of a study that reads it name stagedmg and eadrun with "
                          "their defaults. To compute a study that reads it as this one was computed, run stagedmg "
@@ -145,11 +171,7 @@ TEST_F(ExportComputesAlike, TheCommandsOfTheExportsLineComputeTheStudyReadBackAs
     const std::string copy = (m_dir / "copy" / "BearCreek").string();
     readIntoNewStudy(copy, file);
     if (HasFatalFailure()) return;
-    takeTheLinesCommands(line, copy);
-    if (HasFatalFailure()) return;
-    followTheStudysLines(copy);
-    if (HasFatalFailure()) return;
-    EXPECT_EQ(reportsDiffering(resultReports(copy), right), std::vector<std::string>{}) << log;
+    takeTheLinesCommandsAndFollowItsLines(line, copy, right);
 }
 
 // The demo whose frequency and stage-discharge functions wspget built from its profiles, with the
@@ -168,11 +190,8 @@ TEST_F(ExportComputesAlike, TheFunctionsWspgetBuiltAreBuiltAgainAndMarkedAsInThe
                 ASSERT_EQ(program({"wspget", m_study, plan, year}), 0) << plan << " " << year << "\n" << printed;
     });
     if (HasFatalFailure()) return;
-    ASSERT_EQ(program({"tabout", m_study}), 0) << printed;
-    const std::map<std::string, std::string> right = resultReports(m_study);
-
-    const std::filesystem::path file = m_dir / "exported.txt";
-    const std::string line = exportedLastLine(m_study, file);
+    const auto [right, file, line] = exportTheComputedStudy();
+    if (HasFailure()) return;
     const std::string codes = (folder / "nameCodes.txt").string();
     ASSERT_EQ(line.rfind("The keyword file carries no stagedmg switches, no eadrun options and no note of the "
                          "functions wspget built: read back, the 12 frequency functions and 12 stage-discharge "
@@ -198,11 +217,8 @@ TEST_F(ExportComputesAlike, TheFunctionsWspgetBuiltAreBuiltAgainAndMarkedAsInThe
     const std::size_t open = line.find("copy nameCodes.txt (") + std::string("copy nameCodes.txt (").size();
     const std::string printedCodes = line.substr(open, line.find(')', open) - open);
     std::filesystem::copy_file(printedCodes, copyFolder / "nameCodes.txt");
-    takeTheLinesCommands(line, copy);
+    takeTheLinesCommandsAndFollowItsLines(line, copy, right);
     if (HasFatalFailure()) return;
-    followTheStudysLines(copy);
-    if (HasFatalFailure()) return;
-    EXPECT_EQ(reportsDiffering(resultReports(copy), right), std::vector<std::string>{}) << log;
 
     // A profile set stored at the Without plan's 2025 in both: tabout marks alike and ends alike,
     // and the lines followed in each end at the same reports.
@@ -275,11 +291,8 @@ TEST_F(ExportComputesAlike, AWspgetRunOfTheLineNamesTheFunctionOfTheUsersOwnItRe
                       ASSERT_EQ(import(own), 0) << printed;
                   });
     if (HasFatalFailure()) return;
-    ASSERT_EQ(program({"tabout", m_study}), 0) << printed;
-    const std::map<std::string, std::string> right = resultReports(m_study);
-
-    const std::filesystem::path file = m_dir / "exported.txt";
-    const std::string line = exportedLastLine(m_study, file);
+    const auto [right, file, line] = exportTheComputedStudy();
+    if (HasFailure()) return;
     const std::string told = "run wspget STUDY Without 2025 (it replaces a function of your own that this study holds "
                              "there as well (\"Own rating\"), which the file carries: to keep it, afterwards import "
                              "again with econload STUDY 1 FILE only that function's records cut from the file";
@@ -334,11 +347,8 @@ TEST_F(ExportComputesAlike, TheStageDamageOptionsOfTheStudyAreNamedWithTheStepTh
     computedStudy(testsupport::readAll(demoFile()), "stage-damage options of its own",
                   [&] { setOptions(m_study, 200, 20, 40); });
     if (HasFatalFailure()) return;
-    ASSERT_EQ(program({"tabout", m_study}), 0) << printed;
-    const std::map<std::string, std::string> right = resultReports(m_study);
-
-    const std::filesystem::path file = m_dir / "exported.txt";
-    const std::string line = exportedLastLine(m_study, file);
+    const auto [right, file, line] = exportTheComputedStudy();
+    if (HasFailure()) return;
     const std::string step = "To compute a study that reads it as this one was computed, open that study in the window "
                              "program and set its stage-damage options as this study's (Economics > Compute "
                              "Stage-Damage Functions, Options...: ";
@@ -365,11 +375,7 @@ TEST_F(ExportComputesAlike, TheStageDamageOptionsOfTheStudyAreNamedWithTheStepTh
         << line;
     setOptions(copy, simulations, fewest, most);
     if (HasFatalFailure()) return;
-    takeTheLinesCommands(line, copy);
-    if (HasFatalFailure()) return;
-    followTheStudysLines(copy);
-    if (HasFatalFailure()) return;
-    EXPECT_EQ(reportsDiffering(resultReports(copy), right), std::vector<std::string>{}) << log;
+    takeTheLinesCommandsAndFollowItsLines(line, copy, right);
 }
 
 }  // namespace
