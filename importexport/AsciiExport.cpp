@@ -9,6 +9,7 @@
 #include "EconGlobalParameters.h"
 #include "FreqFuncAssignManager.h"
 #include "HostServices.h"
+#include "KeptListPosition.h"
 #include "LeveeAssignManager.h"
 #include "LookupKey.h"
 #include "NextSteps.h"
@@ -96,30 +97,6 @@ std::size_t placeOf(const std::vector<std::string>& names, const std::string& na
 {
     return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
 }
-
-// The places and orders of the open study's plan, year and damage reach lists, kept while the
-// lines read them in orders of their own and taken back afterwards: the writers, and the windows
-// of the open study, take the lists in their own order.
-class KeptListPlaces {
-public:
-    explicit KeptListPlaces(const Study* study)
-    {
-        if (!study) return;
-        for (DbfFileZbDataManager* list : {static_cast<DbfFileZbDataManager*>(study->mp_planList.get()),
-                                           static_cast<DbfFileZbDataManager*>(study->mp_yearList.get()),
-                                           static_cast<DbfFileZbDataManager*>(study->mp_damageReachList.get())})
-            if (list && list->isOpen() && list->getNavigator() && list->savePosition() == 0) m_kept.push_back(list);
-    }
-    ~KeptListPlaces()
-    {
-        for (auto list = m_kept.rbegin(); list != m_kept.rend(); ++list) static_cast<void>((*list)->restorePosition());
-    }
-    KeptListPlaces(const KeptListPlaces&) = delete;
-    KeptListPlaces& operator=(const KeptListPlaces&) = delete;
-
-private:
-    std::vector<DbfFileZbDataManager*> m_kept;
-};
 
 // Where the study's stage-damage options (Economics > Compute Stage-Damage Functions, Options...)
 // differ from a new study's, which a study that reads the file holds: the step that sets them there
@@ -279,8 +256,7 @@ int AsciiExport::run()
     if (choice.levees) writeLevees();
     if (choice.stageDamage) writeStageDamageFunctions();
     if (!m_studyValuesLine.empty()) m_log << '\n' << m_studyValuesLine << '\n';
-    m_computationsLine = computationsText(StepAudience::Console);
-    m_computationsWindowLine = computationsText(StepAudience::Window);
+    composeComputationsLines();
     if (!m_computationsLine.empty()) m_log << '\n' << m_computationsLine << '\n';
 
     m_log << "\n\nThe Export Duration is: " << m_timer.formatDuration(m_timer.elapsedSoFar());
@@ -512,53 +488,58 @@ void AsciiExport::keepBuiltFunctions(AssignedFunctionManager& manager, bool freq
     });
 }
 
-std::string AsciiExport::computationsText(StepAudience audience) const
+void AsciiExport::composeComputationsLines()
 {
-    const KeptListPlaces kept(getStudy());
+    // The lines read the plan, year and reach lists in orders of their own: the writers, and the
+    // windows of the open study, find them as they left them.
+    Study* study = getStudy();
+    const KeptListPosition keptPlans(study ? study->mp_planList.get() : nullptr);
+    const KeptListPosition keptYears(study ? study->mp_yearList.get() : nullptr);
+    const KeptListPosition keptReaches(study ? study->mp_damageReachList.get() : nullptr);
     const std::vector<std::string> plans = plansInRunOrder();
     const std::vector<std::string> years = everyYear();
-    const auto runOrder = [&](const std::string& plan, const std::string& year) {
-        return std::pair(placeOf(plans, plan), placeOf(years, year));
-    };
 
     // The wspget runs that build the functions again: one a plan and year, with the values its
-    // first function was built with, by the names the study gives the profile set's plan and year now.
-    std::vector<std::pair<std::string, std::string>> runKeys;
-    std::vector<std::vector<std::string>> runs;
-    std::vector<int> ratingOrdinates;
+    // first function was built with, by the names the study gives the profile set's plan and year
+    // now, in the order tabout names the runs of those plans and years.
+    struct WspgetRun {
+        std::string plan, year;
+        std::vector<std::string> command;
+        int ratingOrdinate = 0;
+    };
+    std::vector<WspgetRun> wspgetRuns;
     std::size_t frequencies = 0;
     for (const BuiltFunction& built : m_builtWritten) {
         if (built.frequency) ++frequencies;
         const ProfileBuildNote::Names names = built.note.currentNames();
-        if (std::find(runKeys.begin(), runKeys.end(), std::pair(names.plan, names.year)) != runKeys.end()) continue;
-        runKeys.emplace_back(names.plan, names.year);
+        if (std::any_of(wspgetRuns.begin(), wspgetRuns.end(),
+                        [&](const WspgetRun& run) { return run.plan == names.plan && run.year == names.year; }))
+            continue;
         std::vector<std::string> command = {"wspget", kStudyToType, names.plan, names.year};
         for (const std::string& argument : built.note.optionalArguments()) command.push_back(argument);
-        runs.push_back(std::move(command));
-        ratingOrdinates.push_back(built.note.ordRating);
+        wspgetRuns.push_back({names.plan, names.year, std::move(command), built.note.ordRating});
     }
-    std::vector<std::size_t> order(runs.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return runOrder(runKeys[a].first, runKeys[a].second) < runOrder(runKeys[b].first, runKeys[b].second);
-    });
+    const auto runOrder = [&](const WspgetRun& run) {
+        return std::pair(placeOf(plans, run.plan), placeOf(years, run.year));
+    };
+    std::stable_sort(wspgetRuns.begin(), wspgetRuns.end(),
+                     [&](const WspgetRun& a, const WspgetRun& b) { return runOrder(a) < runOrder(b); });
     std::vector<std::string> steps;
     // A run also replaces the functions of the user's own this study holds where it builds.
-    for (std::size_t i : order)
-        steps.push_back("run " + commandLine(runs[i]) +
-                        wspgetReplacesOwnAfterImport(kStudyToType, runKeys[i].first, runKeys[i].second,
-                                                     ratingOrdinates[i]));
+    for (const WspgetRun& run : wspgetRuns)
+        steps.push_back("run " + commandLine(run.command) +
+                        wspgetReplacesOwnAfterImport(kStudyToType, run.plan, run.year, run.ratingOrdinate));
 
     // Each plan and year as it was computed, in the order tabout names its runs: stagedmg where
     // EconPy.dbf holds its switches, eadrun where it has stored results.
     bool computed = false;
-    int stageDamageRuns = 0;
+    bool stageDamageRuns = false;
     for (const std::string& plan : plans)
         for (const std::string& year : years) {
             if (storedStageDamageSwitches(plan, year)) {
                 steps.push_back(stageDamageRun(kStudyToType, plan, year));
                 computed = true;
-                ++stageDamageRuns;
+                stageDamageRuns = true;
             }
             if (const std::optional<EadRunOptions> options = storedEadRunOptions(plan, year)) {
                 std::vector<std::string> command = {"eadrun", kStudyToType, plan, year};
@@ -575,55 +556,60 @@ std::string AsciiExport::computationsText(StepAudience audience) const
             steps.push_back("run " + commandLine({"eqadrun", kStudyToType, plan}));
             computed = true;
         }
-    if (steps.empty()) return {};
+    if (steps.empty()) return;
 
-    std::string line = "The keyword file carries no stagedmg switches, no eadrun options and no note of the "
+    std::string head = "The keyword file carries no stagedmg switches, no eadrun options and no note of the "
                        "functions wspget built";
     if (!m_builtWritten.empty()) {
         const std::size_t ratings = m_builtWritten.size() - frequencies;
         std::string counted = frequencies > 0 ? countedFunctions(frequencies, "frequency") : std::string();
         if (ratings > 0) counted += (counted.empty() ? "" : " and ") + countedFunctions(ratings, "stage-discharge");
-        line += ": read back, the " + counted + " wspget built that it holds (\"" + m_builtWritten.front().name +
+        head += ": read back, the " + counted + " wspget built that it holds (\"" + m_builtWritten.front().name +
                 "\"" + (m_builtWritten.size() == 1 ? "" : " first") + ") " +
                 (m_builtWritten.size() == 1 ? "is a function" : "are functions") +
                 " of your own, which no profile set stored afterwards marks out of date";
     }
     if (computed)
-        line += std::string(m_builtWritten.empty() ? ":" : ", and") +
+        head += std::string(m_builtWritten.empty() ? ":" : ", and") +
                 " the lines of a study that reads it name stagedmg and eadrun with their defaults";
-    line += ". To compute a study that reads it as this one was computed, ";
-    const EconGlobalParameters* parameters =
-        getStudy() && getStudy()->getEconCalcParams() ? getStudy()->getEconCalcParams()->getEconParm() : nullptr;
-    // The options the stagedmg runs take, set in the window program before them.
-    const std::string options =
-        parameters && stageDamageRuns > 0 ? stageDamageOptionsStep(*parameters, audience) : std::string();
-    line += options;
-    // The console programs run only while no program holds the study.
-    if (audience == StepAudience::Window && options.empty()) line += "quit the window program (File > Quit), then ";
+    head += ". To compute a study that reads it as this one was computed, ";
+
+    std::string tail;
     if (!m_builtWritten.empty()) {
         // wspget reads the working folder's file first, and the one beside the study file only where
         // the working folder has none.
-        const Study* study = getStudy();
         WspNameCodes codes;
         const std::filesystem::path read =
             study && study->mp_studyParameters ? codes.readFile(study->mp_studyParameters->getStyFile().getDirectory())
                                                : std::filesystem::path();
         const std::string file = WspNameCodes::kFileName;
-        line += (read.empty() ? "write the " + file + " that gives the codes of their plans, years and reaches (" +
+        tail += (read.empty() ? "write the " + file + " that gives the codes of their plans, years and reaches (" +
                                     "this study's lies neither in the working folder nor beside its .sty file now)"
                               : "copy " + file + " (" + read.string() + "), which the file does not carry,") +
                 " beside that study's .sty file or into the working folder (wspget reads the working folder's " + file +
                 " first, and the one beside the .sty file only where the working folder has none), then ";
     }
-    for (std::size_t i = 0; i < steps.size(); ++i) line += (i == 0 ? "" : ", then ") + steps[i];
-    line += std::string(", ") + kStudyToType + " standing for that study's name; then follow that study's own lines (" +
+    for (std::size_t i = 0; i < steps.size(); ++i) tail += (i == 0 ? "" : ", then ") + steps[i];
+    tail += std::string(", ") + kStudyToType + " standing for that study's name; then follow that study's own lines (" +
             "tabout " + kStudyToType + ")";
     if (computed)
-        line += ", which name these switches and options once the runs are taken (stagedmg stores its switches, and "
+        tail += ", which name these switches and options once the runs are taken (stagedmg stores its switches, and "
                 "the lines read eadrun's options from the results)";
-    line += ".";
-    if (computed && parameters) line += simulationSettingsNote(*parameters);
-    return line;
+    tail += ".";
+    const EconGlobalParameters* parameters =
+        study && study->getEconCalcParams() ? study->getEconCalcParams()->getEconParm() : nullptr;
+    if (computed && parameters) tail += simulationSettingsNote(*parameters);
+
+    // The options the stagedmg runs take, set in the window program before them; the window's user
+    // quits it in any case, for the console programs run only while no program holds the study.
+    const auto options = [&](StepAudience audience) {
+        return parameters && stageDamageRuns ? stageDamageOptionsStep(*parameters, audience) : std::string();
+    };
+    m_computationsLine = head + options(StepAudience::Console) + tail;
+    const std::string windowOptions = options(StepAudience::Window);
+    m_computationsWindowLine =
+        head + (windowOptions.empty() ? std::string("quit the window program (File > Quit), then ") : windowOptions) +
+        tail;
 }
 
 void AsciiExport::logFixedWidthOmission(std::string_view section, int count)

@@ -30,7 +30,6 @@
 
 class EconGlobalParameters;
 class ImportExportOptions;
-enum class StepAudience;
 
 // The sections an export writes.
 struct ExportSections {
@@ -154,8 +153,9 @@ private:
     void forEachWrittenFunction(AssignedFunctionManager& manager, const std::function<void(const ZbObjectData&)>& use);
     // Keeps the functions of the kind the section wrote that wspget built, with their notes.
     void keepBuiltFunctions(AssignedFunctionManager& manager, bool frequency);
-    // The text of computationsLine, read from the open study and the functions kept.
-    std::string computationsText(StepAudience audience) const;
+    // computationsLine and computationsWindowLine, read from the open study and the functions kept
+    // (the study read once for both).
+    void composeComputationsLines();
     void startProgress(int total, const char* label);
     void reportProgress(int index);
     void finishProgress(int lastIndex);

@@ -14,18 +14,12 @@
 #include "StructureModuleData.h"
 #include "YearList.h"
 #include "NumberConversion.h"
+#include "TextUtil.h"
 
 #include <cctype>
 #include <cstdlib>
 
 namespace {
-
-std::string upper(std::string_view text)
-{
-    std::string result(text);
-    for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return result;
-}
 
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
@@ -306,7 +300,7 @@ void AsciiImport::importReach()
     station(3, DamageReach::kBeginning);
     station(4, DamageReach::kEnding);
     if (hasColumn(kReach, 5)) {
-        const std::string bank = upper(trimmedBlanks(field(kReach, 5)).substr(0, 16));
+        const std::string bank = upperCased(trimmedBlanks(field(kReach, 5)).substr(0, 16));
         int code = DamageReach::kBothBanks;
         if (!bank.empty() && (startsWith(bank, "LEFT") || startsWith(bank, "L")))
             code = DamageReach::kLeftBank;

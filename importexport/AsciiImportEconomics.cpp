@@ -12,6 +12,7 @@
 #include "StructureModuleAssignManager.h"
 #include "StructureModuleData.h"
 #include "UnsetValue.h"
+#include "TextUtil.h"
 
 #include <algorithm>
 #include <cctype>
@@ -62,13 +63,6 @@ bool equalNoCase(std::string_view a, std::string_view b)
         if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
             return false;
     return true;
-}
-
-std::string upper(std::string_view text)
-{
-    std::string result(text);
-    for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return result;
 }
 
 std::string withoutCommas(std::string text)
@@ -565,7 +559,7 @@ void AsciiImport::importStructure()
         case 6: noteRefused(s.setStation(number(true))); break;
         case 7: {
             // "Both" (and the code 2) is both banks, as for a damage reach; right is 1, else left.
-            const std::string bank = upper(text);
+            const std::string bank = upperCased(text);
             int code = 0;
             if (bank == "BOTH" || bank == "2" || (!bank.empty() && bank[0] == 'B'))
                 code = 2;

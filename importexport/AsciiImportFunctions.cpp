@@ -26,13 +26,6 @@ namespace {
 
 constexpr double kUnset = -901.0;
 
-std::string upper(std::string_view text)
-{
-    std::string result(text);
-    for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return result;
-}
-
 // The text of a status code, or its number where the text is blank.
 std::string codeDescription(int code)
 {
@@ -90,10 +83,10 @@ int AsciiImport::findRowCode(const std::vector<std::string_view>& codes, bool pr
         const std::string given = trimmedBlanks(fieldUpToNul(i, "row code"));
         if (given.empty()) continue;
         if (firstGiven.empty()) firstGiven = given;
-        const std::string text = upper(given);
+        const std::string text = upperCased(given);
         int found = -1;
         for (std::size_t c = 0; c < codes.size() && found < 0; ++c) {
-            const std::string code = upper(codes[c]);
+            const std::string code = upperCased(codes[c]);
             if (prefix ? text.compare(0, code.size(), code) == 0 : trimmedBlanks(text.substr(0, 8)) == code)
                 found = static_cast<int>(c);
         }
@@ -245,14 +238,14 @@ void AsciiImport::importFrequencyHeader()
     readCurrentNames(kFrequencyFunction, 1, 2, 3, 4);
     bool assignOnly = false;
     if (hasColumn(kFrequencyFunction, 5)) {
-        const std::string years = upper(trimmedBlanks(field(kFrequencyFunction, 5)));
+        const std::string years = upperCased(trimmedBlanks(field(kFrequencyFunction, 5)));
         if (years == "ASSIGN")
             assignOnly = true;
         else
             noteRefused(f.setEquivalentRecordLength(readInteger(years, getKeyword(kFrequencyFunction, 5))));
     }
     if (hasColumn(kFrequencyFunction, 6)) {
-        const std::string type = upper(trimmedBlanks(field(kFrequencyFunction, 6)));
+        const std::string type = upperCased(trimmedBlanks(field(kFrequencyFunction, 6)));
         if (type == "L") {
             m_freq.functionType = FrequencyFunction::kAnalytical;
             m_freq.statisticsGiven = true;
@@ -264,7 +257,7 @@ void AsciiImport::importFrequencyHeader()
         }
     }
     if (hasColumn(kFrequencyFunction, 7)) {
-        const std::string type = upper(trimmedBlanks(field(kFrequencyFunction, 7)));
+        const std::string type = upperCased(trimmedBlanks(field(kFrequencyFunction, 7)));
         const bool discharge = type == "Q" || type == "DISCHARGE_FREQUENCY";
         m_freq.stageGraph = !discharge;
         m_freq.dataType = discharge ? FrequencyFunction::kDischarge : FrequencyFunction::kStage;
@@ -564,7 +557,7 @@ void AsciiImport::importRatingHeader()
     readCurrentNames(kRatingFunction, 1, 2, 3, 4);
     bool assignOnly = false;
     if (hasColumn(kRatingFunction, 5)) {
-        const std::string type = upper(trimmedBlanks(field(kRatingFunction, 5)));
+        const std::string type = upperCased(trimmedBlanks(field(kRatingFunction, 5)));
         if (type == "ASSIGN") {
             assignOnly = true;
         } else {
@@ -756,7 +749,7 @@ void AsciiImport::importLeveeHeader()
     bool assignOnly = false;
     if (hasColumn(kLevee, 5)) {
         const std::string text = trimmedBlanks(field(kLevee, 5));
-        if (upper(text) == "ASSIGN")
+        if (upperCased(text) == "ASSIGN")
             assignOnly = true;
         else
             m_levee.top = text.empty() ? kUnset : readNumber(text, getKeyword(kLevee, 5));
@@ -1004,7 +997,7 @@ void AsciiImport::importStageDamageHeader()
     bool assignOnly = false;
     if (hasColumn(kStageDamageFunction, 6)) {
         const std::string text = field(kStageDamageFunction, 6);
-        if (upper(trimmedBlanks(text)) == "ASSIGN")
+        if (upperCased(trimmedBlanks(text)) == "ASSIGN")
             assignOnly = true;
         else
             noteRefused(f.setDescription(readDescription(text)));

@@ -3,6 +3,7 @@
 #include "DamageFunction.h"
 #include "DamageFunctionList.h"
 #include "Study.h"
+#include "TextUtil.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,15 +12,6 @@
 namespace {
 
 std::string cut(std::string_view text, std::size_t width) { return std::string(text.substr(0, width)); }
-
-bool equalIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 }  // namespace
 
@@ -47,7 +39,7 @@ int OccupancyTypeTable::find(std::string_view occupancyTypeName, int& id) const
 {
     const std::string wanted = trimmedBlanks(cut(occupancyTypeName, kNameWidth));
     for (int row = 0; row < m_count; ++row) {
-        if (equalIgnoringCase(trimmedBlanks(m_occupancyNames[static_cast<std::size_t>(row)]), wanted)) {
+        if (sameIgnoringCase(trimmedBlanks(m_occupancyNames[static_cast<std::size_t>(row)]), wanted)) {
             id = m_ids[static_cast<std::size_t>(row)];
             return row + 1;
         }

@@ -50,13 +50,6 @@ std::string columns(const std::string& line, int first, int last)
 bool present(const std::string& line, int first, int last) { return !columns(line, first, last).empty(); }
 
 
-std::string upper(std::string_view text)
-{
-    std::string result(text);
-    for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return result;
-}
-
 std::string dateLine()
 {
     const std::time_t now = std::time(nullptr);
@@ -79,7 +72,7 @@ double reachIndexStation(double value) { return std::fabs(value) < 0.0000001 ? k
 double structureStation(double value) { return std::fabs(value) < 0.00001 ? kUnset : value; }
 
 // A name as the study looks it up: without case, trailing blanks dropped.
-std::string nameKey(const std::string& name) { return upper(trimmedTrailingBlanks(name)); }
+std::string nameKey(const std::string& name) { return upperCased(trimmedTrailingBlanks(name)); }
 // A reach name as the study looks it up on a stream.
 std::string reachKey(const std::string& name) { return nameKey(name); }
 
@@ -459,7 +452,7 @@ void SidImport::firstPassLine(const std::string& line, int number)
 {
     // A warning of this pass names the line it reads.
     m_lineNumber = number;
-    const std::string code = upper(line.substr(0, std::min<std::size_t>(2, line.size())));
+    const std::string code = upperCased(line.substr(0, std::min<std::size_t>(2, line.size())));
     keepSpanLine(code, line, number);
     Study& study = *getStudy();
     if (code == "DC") {
@@ -785,7 +778,7 @@ void SidImport::widenNamedReach(int reachId)
 
 void SidImport::secondPassLine(const std::string& line)
 {
-    const std::string code = upper(line.substr(0, std::min<std::size_t>(2, line.size())));
+    const std::string code = upperCased(line.substr(0, std::min<std::size_t>(2, line.size())));
     if (code == "DC") {
         flushPending();
         handleCategory(line);

@@ -1,15 +1,8 @@
 #include "StructureTypeRule.h"
 
-#include <cctype>
+#include "TextUtil.h"
 
 namespace {
-
-std::string upper(std::string_view text)
-{
-    std::string result(text);
-    for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return result;
-}
 
 // The first three characters of a code, blank-padded to three.
 std::string threeOf(const std::string& code)
@@ -62,7 +55,7 @@ StructureTypeStep structureTypeStep(ImportNameTable& names, const StructureTypeD
     step.index = at - 1;
     const int direct = data.direct ? 1 : 0;
     step.kind = StructureTypeStep::Kind::AsItIs;
-    if (upper(found.getCategoryName()) != upper(data.category) || found.getDirectDollar() != direct) {
+    if (!sameIgnoringCase(found.getCategoryName(), data.category) || found.getDirectDollar() != direct) {
         // A combination's texts are cut to their width, never refused.
         static_cast<void>(found.setCategoryName(data.category));
         found.setDirectDollar(direct);

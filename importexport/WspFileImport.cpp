@@ -9,6 +9,7 @@
 #include "Wsp.h"
 #include "WspAssignManager.h"
 #include "WspProbabilities.h"
+#include "TextUtil.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,13 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kUnset = -901.0;
-
-std::string upper(std::string_view text)
-{
-    std::string result(text);
-    for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return result;
-}
 
 bool isBlankLine(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
@@ -197,7 +191,7 @@ int importWSP::getVariableNames()
     int index = 0; // line index from 0
     for (; index < kScanLines && readLine(line); ++index) {
         if (m_traceLevel != 0) logLine(index + 1, line);
-        const std::string up = upper(line);
+        const std::string up = upperCased(line);
         if (line.find("T A B R O") != std::string::npos) {
             m_titleLine = index;
         } else if (line.find("SECNO") != std::string::npos) {

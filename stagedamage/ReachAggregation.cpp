@@ -9,6 +9,7 @@
 #include "RatingCurve.h"
 #include "StreamList.h"
 #include "Study.h"
+#include "TextUtil.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,15 +26,6 @@ const double ReachAggregation::kGridProbabilities[kGridCount] = {
 const double ReachAggregation::kZoneProbabilities[kZoneCount] = {0.5, 0.2, 0.1, 0.04, 0.02, 0.01, 0.005, 0.002, 0.001};
 
 namespace {
-
-bool sameIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 }  // namespace
 

@@ -46,15 +46,6 @@ const char* const StageDamageEngine::kDefaultNames[kOutputCount] = {
 
 namespace {
 
-bool sameIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // An owned object, or none when it cannot be made.
 template <class T>
 std::unique_ptr<T> make()
@@ -224,18 +215,7 @@ int StageDamageEngine::run(std::string_view planName, std::string_view yearName)
     // The key each of them was stored at, as its record names it: where keys of the run share
     // one, the key whose function they share again once the run has given each its own.
     std::map<std::string, LookupKey> storedAt;
-    for (const AggDamgFuncAssignManager::UserFunction& typed : typedBefore) {
-        if (storedAt.count(typed.name) > 0) continue;
-        AggregateDamageFunction function;
-        const LookupKey& at = typed.key;
-        if (functions->readAssignedByIds(function, at.getPlanId(), at.getYearId(), at.getStreamId(), at.getReachId(),
-                                         at.getCategoryId()) != 0)
-            continue;
-        LookupKey stored;
-        stored.setIds(function.getPlanId(), function.getYearId(), function.getStreamId(), function.getReachId(),
-                      function.getCategoryId());
-        storedAt.emplace(typed.name, stored);
-    }
+    for (const AggDamgFuncAssignManager::UserFunction& typed : typedBefore) storedAt.emplace(typed.name, typed.storedFor);
     m_replacedUserFunctions.clear();
     m_replacedShares.clear();
     m_functionsLeftToOthers.clear();

@@ -18,6 +18,7 @@
 #include "Study.h"
 #include "WspAssignManager.h"
 #include "StatusCodes.h"
+#include "TextUtil.h"
 
 #include <cctype>
 #include <cmath>
@@ -26,15 +27,6 @@
 namespace {
 
 bool isSet(double value) { return std::fabs(value + 901.0) >= 1e-7; }
-
-bool sameIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 std::string field(std::string_view text, std::size_t width = 32)
 {

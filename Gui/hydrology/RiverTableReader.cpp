@@ -3,6 +3,7 @@
 #include "StatusCodes.h"
 
 #include "Wsp.h"
+#include "TextUtil.h"
 
 #include <algorithm>
 #include <cctype>
@@ -29,14 +30,6 @@ bool readLine(std::ifstream& in, std::string& line)
 {
     if (!std::getline(in, line)) return false;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
-}
-
-bool sameIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
     return true;
 }
 

@@ -80,15 +80,6 @@ int leadingInteger(const std::string& text)
     return static_cast<int>(negative ? -value : value);
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 }  // namespace
 
 ImportExportOptions::ImportExportOptions()
@@ -307,7 +298,7 @@ void ImportExportOptions::readOptionsFile()
             if (f % 2 == 0) {
                 option = -1;
                 for (int k = 0; k < kKeywordCount; ++k) {
-                    if (equalsIgnoringCase(text, kKeywords[k])) {
+                    if (sameIgnoringCase(text, kKeywords[k])) {
                         option = k;
                         break;
                     }

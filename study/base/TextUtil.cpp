@@ -94,6 +94,22 @@ std::string trimmedBlanks(std::string_view text)
     return copy;
 }
 
+std::string upperCased(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return result;
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
 void copyPadded(std::string& destination, std::string_view source, int width)
 {
     const std::size_t room = width > 1 ? static_cast<std::size_t>(width - 1) : 0;

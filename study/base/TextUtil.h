@@ -29,6 +29,11 @@ std::string padded(std::string_view source, int width);
 // a blank-filled destination never grows. Returns the destination.
 std::string& copyIntoField(std::string& destination, std::string_view source, int size);
 
+// The text with its letters upper-cased, as the study compares names and keywords.
+std::string upperCased(std::string_view text);
+// Whether the texts are equal, letter case aside.
+bool sameIgnoringCase(std::string_view a, std::string_view b);
+
 // The items as a sentence lists them: "a", "a and b", "a, b and c".
 std::string listed(const std::vector<std::string>& items);
 

@@ -40,7 +40,8 @@ bool lacksTotalRows(const AggregateDamageFunction& function)
     return !total || total->getNumRows() < 1;
 }
 
-// The name and the ids of the key it was computed for of the stage-damage table's current record.
+// The name and the ids of the key it was computed (or stored) for of the stage-damage table's
+// current record.
 class ComputedRecordFields {
 public:
     explicit ComputedRecordFields(DbfFileZbDataLookManager* data)
@@ -56,12 +57,20 @@ public:
     {
         AggDamgFuncAssignManager::ComputedFunction function;
         function.functionId = functionId;
-        function.name = trimmedTrailingBlanks(f4str(m_name));
-        function.computedFor.setIds(static_cast<int>(f4long(m_ids[0])), static_cast<int>(f4long(m_ids[1])),
-                                    static_cast<int>(f4long(m_ids[2])), static_cast<int>(f4long(m_ids[3])),
-                                    static_cast<int>(f4long(m_ids[4])));
+        function.name = name();
+        function.computedFor = key();
         function.computedFor.fillNamesFromIds();
         return function;
+    }
+    std::string name() const { return trimmedTrailingBlanks(f4str(m_name)); }
+    // The key the current record names, by its ids alone.
+    LookupKey key() const
+    {
+        LookupKey key;
+        key.setIds(static_cast<int>(f4long(m_ids[0])), static_cast<int>(f4long(m_ids[1])),
+                   static_cast<int>(f4long(m_ids[2])), static_cast<int>(f4long(m_ids[3])),
+                   static_cast<int>(f4long(m_ids[4])));
+        return key;
     }
 
 private:
@@ -334,14 +343,14 @@ std::vector<AggDamgFuncAssignManager::UserFunction> AggDamgFuncAssignManager::us
     std::vector<UserFunction> functions;
     if (!tablesReady() || planId < 1 || yearId < 1) return functions;
     DbfFileZbDataLookManager* data = getDataManager();
-    FIELD4* name = data->getFieldHandleByDescription("NAME");
     FIELD4* meta = data->getFieldHandleByDescription("META DATA");
-    if (!data->isOpen() || !name || !meta) return functions;
+    const ComputedRecordFields fields(data);
+    if (!data->isOpen() || !meta || !fields.ready()) return functions;
     for (LookupKey& key : getLookupManager()->keysBeginningWith(planId, yearId, -1, -1)) {
         if (data->seekId(key.getFunctionId()) != 0) continue;
         if (AggregateDamageFunction::isComputedNote(f4memoStr(meta))) continue;
         key.fillNamesFromIds();
-        functions.push_back({trimmedTrailingBlanks(f4str(name)), key});
+        functions.push_back({fields.name(), key, fields.key()});
     }
     return functions;
 }

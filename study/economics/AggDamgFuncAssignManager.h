@@ -62,11 +62,13 @@ public:
     [[nodiscard]] int markComputedFunctionsOutOfDate(int planId, int yearId, int streamId, int reachId,
                                                      int categoryId = -1);
     // A stage-damage function the engine did not compute (typed in the window program, imported from
-    // an "SD_Name" record, or from a converted study), with the key it is assigned at, its names
-    // filled.
+    // an "SD_Name" record, or from a converted study), with the key it is assigned at (names filled)
+    // and, by its ids, the key its record names: the one it was stored for before other keys were
+    // given it.
     struct UserFunction {
         std::string name;
         LookupKey key;
+        LookupKey storedFor;
     };
     // Every such function assigned at the plan and year, in key order: those a computation of the
     // plan and year replaces.

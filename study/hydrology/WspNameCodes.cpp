@@ -14,14 +14,7 @@ namespace {
 
 constexpr const char* kKindLabels[WspNameCodes::kKindCount] = {"PLAN", "YEAR", "REACH"};
 
-std::string upper(std::string_view text)
-{
-    std::string result(text);
-    for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return result;
-}
-
-bool equalNoCase(std::string_view a, std::string_view b) { return upper(a) == upper(b); }
+bool equalNoCase(std::string_view a, std::string_view b) { return upperCased(a) == upperCased(b); }
 
 }  // namespace
 
@@ -50,7 +43,7 @@ void WspNameCodes::read(std::istream& in)
             const std::string value = splitter.getFieldText(field);
             if (value.empty()) continue;
             if (field == 0) {
-                const std::string word = upper(value);
+                const std::string word = upperCased(value);
                 for (int kind = 0; kind < kKindCount; ++kind) {
                     if (word == label(static_cast<Kind>(kind))) {
                         current = kind;

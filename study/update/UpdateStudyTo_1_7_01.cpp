@@ -24,6 +24,7 @@
 #include "StudyParameters.h"
 #include "UncertainPairedData.h"
 #include "WspAssignManager.h"
+#include "TextUtil.h"
 
 #include <algorithm>
 #include <cctype>
@@ -39,13 +40,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kResultLabel = "Version 1.4, Sep 2014, Less Simple Method (0.010)";
-
-std::string upper(std::string_view text)
-{
-    std::string s(text);
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // A memo grid of an old record, column after column, with its size.
 struct OldGrid {
@@ -187,12 +181,12 @@ int UpdateStudyTo_1_7_01::makeBackupFolder()
 int UpdateStudyTo_1_7_01::moveFiles(const std::string& base)
 {
     std::error_code ec;
-    const std::string wanted = upper(base);
+    const std::string wanted = upperCased(base);
     std::vector<fs::path> matches;
     for (const fs::directory_entry& entry : fs::directory_iterator(m_studyFolder, ec)) {
         if (!entry.is_regular_file(ec)) continue;
         const fs::path name = entry.path().filename();
-        if (upper(name.stem().string()) == wanted && name.has_extension()) matches.push_back(entry.path());
+        if (upperCased(name.stem().string()) == wanted && name.has_extension()) matches.push_back(entry.path());
     }
     if (ec) {
         status("The study folder could not be read: " + m_studyFolder + "\n");
@@ -215,10 +209,10 @@ void UpdateStudyTo_1_7_01::restore()
     std::error_code ec;
     status("\nThe update failed: the study is put back as it was; the backup folder stays: " + m_backupFolder + "\n");
     for (const std::string& base : m_created) {
-        const std::string wanted = upper(base);
+        const std::string wanted = upperCased(base);
         for (const fs::directory_entry& entry : fs::directory_iterator(m_studyFolder, ec)) {
             const fs::path name = entry.path().filename();
-            if (upper(name.stem().string()) == wanted && name.has_extension()) fs::remove(entry.path(), ec);
+            if (upperCased(name.stem().string()) == wanted && name.has_extension()) fs::remove(entry.path(), ec);
         }
     }
     for (const std::string& name : m_moved) {
@@ -250,10 +244,10 @@ int UpdateStudyTo_1_7_01::openOld(OldTable& table, const std::string& name, cons
     if (!table.open(path)) {
         // A table the old study did not have contributes nothing; one it had must be read.
         std::error_code ec;
-        const std::string wanted = upper(fs::path(name).stem().string());
+        const std::string wanted = upperCased(fs::path(name).stem().string());
         bool present = false;
         for (const fs::directory_entry& entry : fs::directory_iterator(m_backupFolder, ec))
-            if (upper(entry.path().stem().string()) == wanted) present = true;
+            if (upperCased(entry.path().stem().string()) == wanted) present = true;
         if (!present) {
             status(std::string(firstMessage) + path + "\nThe old study has no such table; nothing is carried from it.\n");
             return kNothingToCarry;

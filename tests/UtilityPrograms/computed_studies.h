@@ -136,10 +136,7 @@ public:
     // econload's export of the study into the file, what it printed kept in `exported`: its status.
     static int exportInto(const std::string& study, const std::string& file, std::string& exported)
     {
-        testing::internal::CaptureStdout();
-        const int rc = runDriver(runEconload, {"econload", study, "0", file}, &exported);
-        testing::internal::GetCapturedStdout();
-        return rc;
+        return runEconloadQuietly({"econload", study, "0", file}, exported);
     }
 
     // stagedmg, eadrun and eqadrun of every plan and year, as make-demo.sh runs them; stagedmg of

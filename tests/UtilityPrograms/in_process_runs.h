@@ -8,6 +8,7 @@
 #include "AggregateDamageFunction.h"
 #include "EADResult.h"
 #include "EadResultAssignManager.h"
+#include "EconloadDriver.h"
 #include "NumericsFrame.h"
 #include "RecordingHost.h"
 #include "Study.h"
@@ -60,6 +61,16 @@ inline int runDriver(int (*driver)(int, const char* const*, std::ostream&), cons
     std::ostringstream out;
     const int rc = driver(static_cast<int>(arguments.size()), argv.data(), out);
     if (printed) *printed = out.str();
+    return rc;
+}
+
+// econload on its arguments (the program name first) in this process, quiet on standard output:
+// its status, what it printed in `printed`.
+inline int runEconloadQuietly(const std::vector<std::string>& arguments, std::string& printed)
+{
+    testing::internal::CaptureStdout();
+    const int rc = runDriver(runEconload, arguments, &printed);
+    testing::internal::GetCapturedStdout();
     return rc;
 }
 

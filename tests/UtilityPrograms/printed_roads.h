@@ -158,10 +158,7 @@ inline std::string exportedStageDamageName(const std::string& study, const fs::p
                                            const std::vector<std::string>& key)
 {
     std::string printed;
-    testing::internal::CaptureStdout();
-    const int rc = runDriver(runEconload, {"econload", study, "0", file.string()}, &printed);
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(rc, 0) << printed;
+    EXPECT_EQ(runEconloadQuietly({"econload", study, "0", file.string()}, printed), 0) << printed;
     const std::string text = testsupport::readAll(file);
     bool stageDamage = false;
     for (std::size_t at = 0; at < text.size();) {

@@ -64,10 +64,7 @@ inline int takePrintedAssignments(const std::string& text, const std::string& st
         if (assignment.command.size() != 4) continue;
         assignment.command[3] = file.string();
         std::string printed;
-        testing::internal::CaptureStdout();
-        const int rc = runDriver(runEconload, assignment.command, &printed);
-        testing::internal::GetCapturedStdout();
-        EXPECT_EQ(rc, 0) << printed;
+        EXPECT_EQ(runEconloadQuietly(assignment.command, printed), 0) << printed;
     }
     return taken;
 }

@@ -519,7 +519,9 @@ TEST_F(CategoryAddedMarks, AStorePastTwentyCategoriesIsToldAndTheRefusalItLeadsT
         EXPECT_NE(refusal.find("at most 20"), std::string::npos) << printed;
         EXPECT_NE(refusal.find("in the window program's Economics > Damage Categories"), std::string::npos)
             << printed;
-        if (road.consoleWords) EXPECT_EQ(refusal, stored);
+        if (road.consoleWords) {
+            EXPECT_EQ(refusal, stored);
+        }
         const std::vector<std::string> roadRun = filledLines(followed);
         ASSERT_FALSE(roadRun.empty());
         const std::vector<std::string> stagedmg = testsupport::printedCommand(roadRun.back(), "stagedmg", m_study);

@@ -137,10 +137,7 @@ protected:
     static void importInto(const std::string& study, const std::filesystem::path& file)
     {
         std::string imported;
-        testing::internal::CaptureStdout();
-        const int rc = runDriver(runEconload, {"econload", study, "1", file.string()}, &imported);
-        testing::internal::GetCapturedStdout();
-        ASSERT_EQ(rc, 0) << imported;
+        ASSERT_EQ(runEconloadQuietly({"econload", study, "1", file.string()}, imported), 0) << imported;
     }
 };
 

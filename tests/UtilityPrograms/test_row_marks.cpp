@@ -330,7 +330,9 @@ TEST_F(RowMarks, TheReportObjectsMarkTheRowsTaboutsFilesMarkAndNoUnmarkedRowDiff
                 const auto other = right.find(key);
                 ASSERT_NE(other, right.end()) << key;
                 EXPECT_FALSE(other->second.marked) << key;
-                if (!row.marked) EXPECT_EQ(row.cells, other->second.cells) << key << " is shown current";
+                if (!row.marked) {
+                    EXPECT_EQ(row.cells, other->second.cells) << key << " is shown current";
+                }
             }
         }
         EXPECT_TRUE(anyMarked);

@@ -938,7 +938,7 @@ TEST_F(SharedFunctionLines, AShareOfABuiltFunctionFollowsItsKeyThroughANewName)
         EXPECT_EQ(followActing({"tabout", m_study}, c.ownCode, c.anotherCode, road), 0) << road << log;
         // No loop: the road ends within a bound of the commands a user runs.
         std::size_t commands = 0;
-        for (std::size_t at = 0; at < road.size(); at = road.find('\n', at) + 1) commands += road[at] != '(';
+        for (std::size_t line = 0; line < road.size(); line = road.find('\n', line) + 1) commands += road[line] != '(';
         EXPECT_LE(commands, 30u) << road;
         EXPECT_NE(log.find(c.told), std::string::npos) << log;
         if (!c.neverAssigned.empty()) {

@@ -16,6 +16,7 @@
 #include "Structure.h"
 #include "StructureList.h"
 #include "Study.h"
+#include "TextUtil.h"
 
 #include "computed_studies.h"
 #include "dbf_records.h"
@@ -151,14 +152,6 @@ void PrintTo(const Type& t, std::ostream* out)
 {
     *out << t.name << " (" << t.category << ", " << t.direct << ", " << t.codes[0] << "/" << t.codes[1] << "/"
          << t.codes[2] << ")";
-}
-
-bool sameIgnoringCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-    return true;
 }
 
 // The rule as the page of the file format tells it, read file by file on the types the study holds

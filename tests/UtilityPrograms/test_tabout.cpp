@@ -196,10 +196,10 @@ TEST_F(TaboutTest, MissingWithoutProjectResultsLeaveTheReducedReportsOutAndFailT
                                         "+\tRiver\tGamma\tGamma reach\t103" + performance}));
     // The Levee plan's equivalent results, computed before its 2050 result at Alpha was stored, are
     // out of date too.
-    const std::string study = commandLine({studyFolder.string()});
+    const std::string named = commandLine({studyFolder.string()});
     EXPECT_NE(printed.find("Reports holding results that are out of date (rows marked \"+\"): EquivDamageByCats&Plans, "
                            "ProjectPerformance, EquivDamageByCats&Reaches. Compute them again, in this order: eadrun " +
-                           study + " Without 2000 1; eadrun " + study + " Without 2050 1; eqadrun " + study +
+                           named + " Without 2000 1; eadrun " + named + " Without 2050 1; eqadrun " + named +
                            " Levee.\n"),
               std::string::npos)
         << printed;

@@ -593,7 +593,9 @@ TEST_F(WspgetProgram, CodesThatGiveTwoReachesOneNameAreRefusedBeforeAnythingIsSt
         }
         // Built once with codes apart (Fen has no profiles): what a refused run would replace.
         writeFile(root / "nameCodes.txt", head + "REACH,R1,R1\nREACH,R2,R2\n");
-        if (c.fen == None) ASSERT_TRUE(run({"Creek", "Without", "1999"}).result.succeeded());
+        if (c.fen == None) {
+            ASSERT_TRUE(run({"Creek", "Without", "1999"}).result.succeeded());
+        }
         const std::map<std::string, std::string> before = testsupport::tableFiles(root / "Creek");
 
         writeFile(root / "nameCodes.txt", head + c.reaches);

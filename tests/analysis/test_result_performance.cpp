@@ -168,9 +168,10 @@ protected:
             if (!changed) continue;
             if (c.without == WithoutResult::NotValid) invalidateEad(withoutId, year, creekId, key.id);
             // As eadrun's first pass leaves a result it is about to replace.
-            if (c.without == WithoutResult::OutOfDate)
+            if (c.without == WithoutResult::OutOfDate) {
                 ASSERT_EQ(study->mp_theEadResultsAssignedManager->setOutOfDateAt(1, withoutId, year, creekId, key.id, -1),
                           0);
+            }
         }
         if (c.ownNotValid) invalidateEad(leveeId, year, creekId, betaId);
     }
