@@ -56,15 +56,6 @@ constexpr int kStructGroups = 5;
 constexpr const char* kStructGroupNames[kStructGroups] = {"the first-floor elevation", "the structure value",
                                                           "the content value", "the other value", "the car value"};
 
-bool equalNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 std::string withoutCommas(std::string text)
 {
     text.erase(std::remove(text.begin(), text.end(), ','), text.end());
@@ -155,7 +146,7 @@ bool AsciiImport::isNewOccupancyType()
 {
     const std::string name = readName(field(kOccupancyType, 0));
     if (name.empty()) return false;
-    const bool another = !equalNoCase(name, m_occPendingName);
+    const bool another = !sameIgnoringCase(name, m_occPendingName);
     m_occPendingName = name;
     return another;
 }
@@ -233,7 +224,7 @@ bool AsciiImport::readOccupancyHeader()
     }
     if (!hasColumn(kOccupancyType, 3) || code.empty()) return true;
     for (int i = 0; i < kParameterCodeCount; ++i) {
-        if (!equalNoCase(code, kParameterCodes[i].code)) continue;
+        if (!sameIgnoringCase(code, kParameterCodes[i].code)) continue;
         m_occCode = i;
         m_occComponent = kParameterCodes[i].component;
         m_occColumn = kParameterCodes[i].column;
@@ -308,7 +299,7 @@ void AsciiImport::importOccupancyStructRow()
 {
     int structCell = -1;
     for (int i = 0; i < fieldCount(); ++i)
-        if (equalNoCase(trimmedBlanks(textUpToNul(fieldAt(i))), "STRUCT")) structCell = i;
+        if (sameIgnoringCase(trimmedBlanks(textUpToNul(fieldAt(i))), "STRUCT")) structCell = i;
     if (structCell < 0) return;
     // A code cut at a NUL is told as every field's.
     static_cast<void>(fieldUpToNul(structCell, "row code"));

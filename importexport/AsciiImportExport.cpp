@@ -4,9 +4,9 @@
 #include "Study.h"
 #include "StructureModuleAssignManager.h"
 #include "StructureModuleData.h"
+#include "TextUtil.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <filesystem>
 
@@ -45,15 +45,6 @@ const std::string& emptyText()
 {
     static const std::string empty;
     return empty;
-}
-
-bool equalNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 } // namespace
@@ -190,14 +181,14 @@ int AsciiImportExport::getKeywordLength(int kind, int index)
 int AsciiImportExport::findKindByFirstKeyword(std::string_view text)
 {
     for (int kind = 0; kind < kRecordKindCount; ++kind)
-        if (equalNoCase(text, getKeyword(kind, 0))) return kind;
+        if (sameIgnoringCase(text, getKeyword(kind, 0))) return kind;
     return -1;
 }
 
 int AsciiImportExport::findKeyword(int kind, std::string_view text)
 {
     for (int index = 0; index < getKeywordCount(kind); ++index)
-        if (equalNoCase(text, getKeyword(kind, index))) return index;
+        if (sameIgnoringCase(text, getKeyword(kind, index))) return index;
     return -1;
 }
 

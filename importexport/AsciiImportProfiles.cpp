@@ -7,24 +7,11 @@
 #include "NumberConversion.h"
 #include "StatusCodes.h"
 #include "Study.h"
+#include "TextUtil.h"
 #include "WspAssignManager.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-
-namespace {
-
-bool equalNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-}  // namespace
 
 void AsciiImport::importProfileSet()
 {
@@ -54,11 +41,11 @@ void AsciiImport::importProfileSet()
     if (hasColumn(kProfileSet, 4)) m_currentStream = readName(field(kProfileSet, 4));
     if (hasColumn(kProfileSet, 5)) {
         const std::string type = trimmedBlanks(field(kProfileSet, 5)).substr(0, 19);
-        if (equalNoCase(type, "stage") || equalNoCase(type, "s") || equalNoCase(type, "STAGE_FREQUENCY") ||
-            equalNoCase(type, "STAGE_FREQ")) {
+        if (sameIgnoringCase(type, "stage") || sameIgnoringCase(type, "s") || sameIgnoringCase(type, "STAGE_FREQUENCY") ||
+            sameIgnoringCase(type, "STAGE_FREQ")) {
             noteRefused(set.setDataType(0));
             m_profileTypeState = 0;
-        } else if (equalNoCase(type, "assign")) {
+        } else if (sameIgnoringCase(type, "assign")) {
             m_profileTypeState = -1;
         } else {
             noteRefused(set.setDataType(1));
@@ -145,7 +132,7 @@ void AsciiImport::importProfileProbabilities()
 
 bool AsciiImport::isProfileHeading(std::string_view text)
 {
-    return equalNoCase(text, "Q") || equalNoCase(text, "Stage");
+    return sameIgnoringCase(text, "Q") || sameIgnoringCase(text, "Stage");
 }
 
 std::pair<int, int> AsciiImport::profileHeadingSpan() const
@@ -192,7 +179,7 @@ void AsciiImport::mapProfileColumns()
     for (int j = 0; j < static_cast<int>(m_keyHeadingTexts.size()); ++j) {
         const std::string& text = m_keyHeadingTexts[static_cast<std::size_t>(j)];
         if (!isProfileHeading(text)) continue;
-        const bool discharge = equalNoCase(text, "Q");
+        const bool discharge = sameIgnoringCase(text, "Q");
         ++column;
         int profile = 0;
         if (column <= static_cast<int>(m_rawProbabilities.size())) {

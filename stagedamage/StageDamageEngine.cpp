@@ -34,7 +34,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>

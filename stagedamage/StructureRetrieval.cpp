@@ -20,7 +20,6 @@
 #include "StatusCodes.h"
 #include "TextUtil.h"
 
-#include <cctype>
 #include <cmath>
 #include <iomanip>
 

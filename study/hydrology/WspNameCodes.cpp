@@ -4,7 +4,6 @@
 #include "TextUtil.h"
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <istream>
 
@@ -14,7 +13,6 @@ namespace {
 
 constexpr const char* kKindLabels[WspNameCodes::kKindCount] = {"PLAN", "YEAR", "REACH"};
 
-bool equalNoCase(std::string_view a, std::string_view b) { return upperCased(a) == upperCased(b); }
 
 }  // namespace
 
@@ -89,7 +87,7 @@ const WspNameCodes::CodeEntry* WspNameCodes::find(Kind kind, std::string_view na
     const std::string wanted = trimmedBlanks(name);
     const auto& list = m_entries[kind];
     const auto it = std::find_if(list.begin(), list.end(), [&](const CodeEntry& entry) {
-        return !entry.code.empty() && equalNoCase(entry.name, wanted);
+        return !entry.code.empty() && sameIgnoringCase(entry.name, wanted);
     });
     return it == list.end() ? nullptr : &*it;
 }
@@ -112,7 +110,7 @@ std::string WspNameCodes::compose(std::string_view planName, std::string_view ye
 
 bool WspNameCodes::composeAlike(Kind kind, const CodeEntry& a, const CodeEntry& b) const
 {
-    return equalNoCase(padded(a.code, m_longest[kind] + 1), padded(b.code, m_longest[kind] + 1));
+    return sameIgnoringCase(padded(a.code, m_longest[kind] + 1), padded(b.code, m_longest[kind] + 1));
 }
 
 std::vector<std::vector<const WspNameCodes::CodeEntry*>> WspNameCodes::entriesComposingAlike(
