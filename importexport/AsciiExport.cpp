@@ -450,8 +450,7 @@ std::string AsciiExport::leftOutLine() const
     return line + "; the log " + m_logPath + " names each and why.";
 }
 
-void AsciiExport::forEachWrittenFunction(AssignedFunctionManager& manager,
-                                         const std::function<void(const ZbObjectData&)>& use)
+void AsciiExport::tellFunctionTexts(AssignedFunctionManager& manager, const char* what, BuiltKind built)
 {
     if (m_fixedWidth || !manager.getDataManager() || !manager.getDataManager()->getTable()) return;
     DbfFileZbDataLookManager& data = *manager.getDataManager();
@@ -462,30 +461,17 @@ void AsciiExport::forEachWrittenFunction(AssignedFunctionManager& manager,
         if (data.readObjectAt(recordNo, function) != 0 || d4deleted(data.getTable())) continue;
         // Written only where a key assigns it, and not when the section left it out.
         int planId = 0, yearId = 0;
-        if (manager.firstKeyOfFunction(function.getId(), planId, yearId) != 0 ||
-            m_sectionLeftOut.count(trimmedEnd(function.getName())) > 0)
+        const std::string name = trimmedEnd(function.getName());
+        if (manager.firstKeyOfFunction(function.getId(), planId, yearId) != 0 || m_sectionLeftOut.count(name) > 0)
             continue;
-        use(function);
+        static_cast<void>(fieldText(name, what, name, "name"));
+        static_cast<void>(fieldText(function.getDescription(), what, name, "description"));
+        if (built != BuiltKind::None)
+            if (std::optional<ProfileBuildNote> note = ProfileBuildNote::parse(function.getMetaData()))
+                m_builtWritten.push_back({built == BuiltKind::Frequency, name, std::move(*note)});
     }
     // The position saved above is taken back.
     static_cast<void>(data.restorePosition());
-}
-
-void AsciiExport::tellFunctionTexts(AssignedFunctionManager& manager, const char* what)
-{
-    forEachWrittenFunction(manager, [&](const ZbObjectData& function) {
-        const std::string name = trimmedEnd(function.getName());
-        static_cast<void>(fieldText(name, what, name, "name"));
-        static_cast<void>(fieldText(function.getDescription(), what, name, "description"));
-    });
-}
-
-void AsciiExport::keepBuiltFunctions(AssignedFunctionManager& manager, bool frequency)
-{
-    forEachWrittenFunction(manager, [&](const ZbObjectData& function) {
-        if (std::optional<ProfileBuildNote> note = ProfileBuildNote::parse(function.getMetaData()))
-            m_builtWritten.push_back({frequency, trimmedEnd(function.getName()), std::move(*note)});
-    });
 }
 
 void AsciiExport::composeComputationsLines()
@@ -1237,8 +1223,7 @@ int AsciiExport::writeFrequencyFunctions()
     const int read = study->mp_theFreqFuncAssignedManager->writeAsciiExport(m_export, m_fixedWidth, m_separator,
                                                                      leftOutReport("frequency function", false));
     if (m_fixedWidth) logFixedWidthOmission("frequency-function", read);
-    tellFunctionTexts(*study->mp_theFreqFuncAssignedManager, "frequency function");
-    keepBuiltFunctions(*study->mp_theFreqFuncAssignedManager, true);
+    tellFunctionTexts(*study->mp_theFreqFuncAssignedManager, "frequency function", BuiltKind::Frequency);
     return read;
 }
 
@@ -1249,8 +1234,7 @@ int AsciiExport::writeRatingFunctions()
     const int read = study->mp_theRatingCurveAssignedManager->writeAsciiExport(
         m_export, m_fixedWidth, m_separator, leftOutReport("stage-discharge function", false));
     if (m_fixedWidth) logFixedWidthOmission("rating-function", read);
-    tellFunctionTexts(*study->mp_theRatingCurveAssignedManager, "stage-discharge function");
-    keepBuiltFunctions(*study->mp_theRatingCurveAssignedManager, false);
+    tellFunctionTexts(*study->mp_theRatingCurveAssignedManager, "stage-discharge function", BuiltKind::Rating);
     return read;
 }
 

@@ -22,7 +22,6 @@
 #include "AssignedFunctionManager.h"
 #include "ProfileBuildNote.h"
 
-#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -146,13 +145,11 @@ private:
                                       bool withCategory);
     // The names and descriptions of the functions of the kind a section wrote (assigned, and not
     // left out) that hold the separator: told and counted as the other sections' texts are (the
-    // function writers write them as the functions hold them).
-    void tellFunctionTexts(AssignedFunctionManager& manager, const char* what);
-    // Each function of the manager's kind that the section just written wrote (assigned, and not
-    // left out), as its record reads (none in fixed-width mode, which writes no function section).
-    void forEachWrittenFunction(AssignedFunctionManager& manager, const std::function<void(const ZbObjectData&)>& use);
-    // Keeps the functions of the kind the section wrote that wspget built, with their notes.
-    void keepBuiltFunctions(AssignedFunctionManager& manager, bool frequency);
+    // function writers write them as the functions hold them). In the same walk, for the kinds
+    // wspget builds, the functions it built are kept with their notes (none in fixed-width mode,
+    // which writes no function section).
+    enum class BuiltKind { None, Frequency, Rating };
+    void tellFunctionTexts(AssignedFunctionManager& manager, const char* what, BuiltKind built = BuiltKind::None);
     // computationsLine and computationsWindowLine, read from the open study and the functions kept
     // (the study read once for both).
     void composeComputationsLines();

@@ -71,10 +71,9 @@ double quietNumber(const std::string& line, int first, int last)
 double reachIndexStation(double value) { return std::fabs(value) < 0.0000001 ? kUnset : value; }
 double structureStation(double value) { return std::fabs(value) < 0.00001 ? kUnset : value; }
 
-// A name as the study looks it up: without case, trailing blanks dropped.
+// A name (a reach's on a stream, a category's) as the study looks it up: without case, trailing
+// blanks dropped.
 std::string nameKey(const std::string& name) { return upperCased(trimmedTrailingBlanks(name)); }
-// A reach name as the study looks it up on a stream.
-std::string reachKey(const std::string& name) { return nameKey(name); }
 
 // The ten value fields of "DP", "PC" and "DD" records.
 constexpr int kValueColumns[10][2] = {{3, 8},   {9, 16},  {17, 24}, {25, 32}, {33, 40},
@@ -570,11 +569,11 @@ void SidImport::keepSpanLine(const std::string& code, const std::string& line, i
     kept.line = number;
     if (code == "DR") {
         kept.kind = SpanLine::Kind::Reach;
-        kept.reachKey = reachKey(columns(line, 3, 8));
+        kept.reachKey = nameKey(columns(line, 3, 8));
         kept.station = reachIndexStation(quietNumber(line, 73, 80));
     } else if (code == "SL") {
         kept.kind = SpanLine::Kind::Structure;
-        kept.reachKey = reachKey(columns(line, 3, 8));
+        kept.reachKey = nameKey(columns(line, 3, 8));
         kept.structureName = columns(line, 9, 16);
     } else if (code == "SO") {
         kept.kind = SpanLine::Kind::Station;
@@ -647,7 +646,7 @@ SidImport::StructureData SidImport::structureData(const std::string& line, int n
 {
     StructureData data;
     data.line = number;
-    data.name = columns(line, 9, 16);
+    data.dataName = columns(line, 9, 16);
     data.category = columns(line, 17, 24);
     data.codes[0] = columns(line, 25, 27);
     data.codes[1] = columns(line, 33, 35);
@@ -662,11 +661,8 @@ bool SidImport::directDollarData(int line) const
 
 StructureTypeData SidImport::typeData(std::string_view structureName, const StructureData& data, bool direct)
 {
-    StructureTypeData typed;
+    StructureTypeData typed = data;
     typed.structureName = std::string(structureName);
-    typed.dataName = data.name;
-    typed.category = data.category;
-    for (int i = 0; i < ImportNameRecord::kCodeCount; ++i) typed.codes[i] = data.codes[i];
     typed.direct = direct;
     return typed;
 }
@@ -694,11 +690,11 @@ std::string SidImport::typeRefusal(TypeFound found, const ImportNameRecord& reco
     switch (found) {
     case TypeFound::NotStored: return "its occupancy type " + record.getOccupancyName() + " could not be stored.";
     case TypeFound::NoDirectType:
-        return "it is direct-dollar, and the occupancy type " + data.name + " its SD record names stands for other "
+        return "it is direct-dollar, and the occupancy type " + data.dataName + " its SD record names stands for other "
                "codes than its " + codes + ".";
     case TypeFound::NotDirect:
         return "it is direct-dollar, and its codes " + codes + " stand for the occupancy type " +
-               record.getOccupancyName() + ", which is not direct-dollar, in place of the type " + data.name +
+               record.getOccupancyName() + ", which is not direct-dollar, in place of the type " + data.dataName +
                " its SD record names.";
     case TypeFound::OnlyDirect:
         if (record.getOccupancyName().empty()) return "no occupancy type stands for its codes " + codes + ".";
@@ -878,7 +874,7 @@ void SidImport::handleLocation(const std::string& line)
     m_reachNotOnStream = reachTaken != 0 && !reachName.empty() ? reachName : std::string();
     if (m_reachNotOnStream.empty()) noteRefused(reachTaken);
     m_structureLine = m_lineNumber;
-    m_structureReachKey = reachKey(reachName);
+    m_structureReachKey = nameKey(reachName);
     noteRefused(m_structure.setName(columns(line, 9, 16)));
     m_structure.northing = present(line, 17, 24) ? number(line, 17, 24) : kUnset;
     m_structure.easting = present(line, 25, 32) ? number(line, 25, 32) : kUnset;

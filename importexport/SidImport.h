@@ -124,16 +124,14 @@ private:
     void handleStructureData(const std::string& line);
     void handleStation(const std::string& line);
 
-    // What an "SD" record gives for a structure's occupancy type: its line, its name (columns
-    // 9-16), its damage category and its structure, content and other function codes.
-    struct StructureData {
+    // What an "SD" record gives for a structure's occupancy type, as the type rule takes it (its
+    // name, columns 9-16, its damage category and its structure, content and other function codes;
+    // neither the structure's name nor the direct-dollar switch), and its line.
+    struct StructureData : StructureTypeData {
         int line = 0;
-        std::string name;
-        std::string category;
-        std::string codes[3];
     };
     static StructureData structureData(const std::string& line, int number);
-    // The record's data as the type rule takes it, for the structure of that name.
+    // The record's data for the structure of that name, direct-dollar or not.
     static StructureTypeData typeData(std::string_view structureName, const StructureData& data, bool direct);
     // Whether the first pass found the "SD" record of that line direct-dollar.
     bool directDollarData(int line) const;

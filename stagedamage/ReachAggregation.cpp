@@ -25,10 +25,6 @@ const double ReachAggregation::kGridProbabilities[kGridCount] = {
     0.009, 0.008, 0.007,  0.006, 0.005, 0.0049, 0.004, 0.002,   0.00195,  0.0015,  0.001,  0.000195, 0.00015, 0.0001};
 const double ReachAggregation::kZoneProbabilities[kZoneCount] = {0.5, 0.2, 0.1, 0.04, 0.02, 0.01, 0.005, 0.002, 0.001};
 
-namespace {
-
-}  // namespace
-
 ReachAggregation::ReachAggregation()
 {
     for (int z = 0; z < kZoneCount; ++z) {

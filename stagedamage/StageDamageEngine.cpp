@@ -211,10 +211,6 @@ int StageDamageEngine::run(std::string_view planName, std::string_view yearName)
     const std::vector<AggDamgFuncAssignManager::ComputedFunction> copiesBefore =
         functions ? functions->computedCopiesOf(key.getPlanId(), key.getYearId())
                   : std::vector<AggDamgFuncAssignManager::ComputedFunction>{};
-    // The key each of them was stored at, as its record names it: where keys of the run share
-    // one, the key whose function they share again once the run has given each its own.
-    std::map<std::string, LookupKey> storedAt;
-    for (const AggDamgFuncAssignManager::UserFunction& typed : typedBefore) storedAt.emplace(typed.name, typed.storedFor);
     m_replacedUserFunctions.clear();
     m_replacedShares.clear();
     m_functionsLeftToOthers.clear();
@@ -242,12 +238,12 @@ int StageDamageEngine::run(std::string_view planName, std::string_view yearName)
                     now.name.clear();
                 m_replacedUserFunctions.push_back({typed, keptAt, now.name, writtenOverFor, {}, {}, {}});
             }
-    noteSharesToMakeAgain(storedAt);
+    noteSharesToMakeAgain();
     if (functions && functions->getLookupManager()) noteKeysGivenAFunction(*functions, key, heldBefore, copiesBefore);
     return m_resultCode;
 }
 
-void StageDamageEngine::noteSharesToMakeAgain(const std::map<std::string, LookupKey>& storedAt)
+void StageDamageEngine::noteSharesToMakeAgain()
 {
     for (ReplacedUserFunction& replaced : m_replacedUserFunctions) {
         // The line of a key given a new function tells the share: one that holds the old one
@@ -257,10 +253,10 @@ void StageDamageEngine::noteSharesToMakeAgain(const std::map<std::string, Lookup
         for (const ReplacedUserFunction& other : m_replacedUserFunctions)
             if (other.typed.name == replaced.typed.name) users.push_back(&other);
         if (users.size() < 2) continue;
+        // The key the function's record names (the one it was stored at), where it is among them.
         const ReplacedUserFunction* from = users.front();
-        if (const auto stored = storedAt.find(replaced.typed.name); stored != storedAt.end())
-            for (const ReplacedUserFunction* user : users)
-                if (user->typed.key.atSameKey(stored->second)) from = user;
+        for (const ReplacedUserFunction* user : users)
+            if (user->typed.key.atSameKey(replaced.typed.storedFor)) from = user;
         if (from->newName.empty()) continue;
         replaced.shareFrom = from->typed.key;
         replaced.shareName = from->newName;

@@ -365,8 +365,8 @@ private:
     // For each function of the user's own that keys of the run shared, which key's function they
     // share again after the run: that of the key the function's record names (the key it was
     // stored at before it was assigned at the others) where that key is among them, else that of
-    // the first of them; `storedAt` holds that key by the function's name.
-    void noteSharesToMakeAgain(const std::map<std::string, LookupKey>& storedAt);
+    // the first of them.
+    void noteSharesToMakeAgain();
     // The functions the engine computed for another key that the user assigned at a key of the plan
     // and year, which the store replaced there.
     std::vector<AggDamgFuncAssignManager::ComputedFunction> m_replacedShares;

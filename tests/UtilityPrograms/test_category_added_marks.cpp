@@ -31,6 +31,7 @@
 #include "fixed_columns.h"
 #include "printed_roads.h"
 #include "refused_writes.h"
+#include "sid_import_runs.h"
 #include "test_folders.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +112,7 @@ std::string barnInventory(bool categoryRecord)
     return text;
 }
 
-class CategoryAddedMarks : public ComputedStudies {
+class CategoryAddedMarks : public SidImportRuns {
 public:
     int run(const std::vector<std::string>& command)
     {
@@ -121,17 +122,9 @@ public:
     }
     void imported(const std::string& records) { ASSERT_EQ(import(records), 0) << printed; }
 
-    // The structure inventory file imported into the open study's stream, as Economics > Import
-    // Structure Inventory runs it.
-    void importInventory(const std::string& text)
-    {
-        testsupport::writeFile(m_dir / "inventory.sid", text);
-        withOpenStudy(m_study, [&](Study&) {
-            SidImport import;
-            EXPECT_EQ(import.import((m_dir / "inventory.sid").string(), "Bear Creek", ""), 0)
-                << testsupport::readAll(import.getOutputFile());
-        });
-    }
+    // The structure inventory file imported into the study's stream, as Economics > Import
+    // Structure Inventory runs it (it must end 0).
+    void importedInventory(const std::string& text) { EXPECT_EQ(importInventory(m_study, text), 0) << importOutput; }
 
     // Farm stored as the category editor stores a new record: Insert adds the blank new record, Add
     // takes it out and appends the category typed.
@@ -265,11 +258,11 @@ TEST_F(CategoryAddedMarks, EveryFigureShownCurrentAfterTheCategoryIsStoredIsTheS
          },
          "Farm", withFarm},
         {"the structure inventory import of a file whose category record is new",
-         [](CategoryAddedMarks& t) { t.importInventory(barnInventory(true)); }, "barn with its category record",
-         [](CategoryAddedMarks& t) { t.importInventory(barnInventory(true)); }},
+         [](CategoryAddedMarks& t) { t.importedInventory(barnInventory(true)); }, "barn with its category record",
+         [](CategoryAddedMarks& t) { t.importedInventory(barnInventory(true)); }},
         {"the structure inventory import of a file whose structure names a new category",
-         [](CategoryAddedMarks& t) { t.importInventory(barnInventory(false)); }, "barn naming its category",
-         [](CategoryAddedMarks& t) { t.importInventory(barnInventory(false)); }},
+         [](CategoryAddedMarks& t) { t.importedInventory(barnInventory(false)); }, "barn naming its category",
+         [](CategoryAddedMarks& t) { t.importedInventory(barnInventory(false)); }},
     };
     for (const CategoryRoad& road : roads) {
         SCOPED_TRACE(road.name);
@@ -480,7 +473,7 @@ TEST_F(CategoryAddedMarks, AStorePastTwentyCategoriesIsToldAndTheRefusalItLeadsT
          21, true, {"K18"}},
         {"the structure inventory import of nineteen category records on the demo of three", "",
          [&](CategoryAddedMarks& t) {
-             t.importInventory(nineteen);
+             t.importedInventory(nineteen);
              return testsupport::readAll(fs::path(t.m_study) / SidImport::kDefaultOutputName);
          },
          22, false, {"K19", "K18"}},
