@@ -12,6 +12,8 @@
 #include "EquivReports.h"
 #include "ExpectPlots.h"
 #include "ImportExportDialogs.h"
+#include "EconGlobalParameters.h"
+#include "EconCalcParameters.h"
 #include "FileChooser.h"
 #include "FilePageSetup.h"
 #include "FileOps.h"
@@ -720,6 +722,13 @@ int main(int argc, char** argv)
                            QString::fromStdString(eadStep(StepAudience::Window, studyDirectory, "Levee", "2075",
                                                           "missing or out of date", EadRunOptions{0})));
     }
+    // The box of a new damage category that leaves the study more than the computations take.
+    {
+        kit::MessageBoxRunner shown;
+        kit::ScopedNoticeRunner showing(shown);
+        whenModalSave<QMessageBox>("Notice-CategoryLimit", [](QMessageBox* box) { box->close(); });
+        showMessageBox(main, "ZEB Notice", QString::fromStdString(categoryLimitStep(StepAudience::Window, 21)));
+    }
     // A row whose files the disk refused: each file with the system's reason, and the reaches left
     // without a result.
     {
@@ -778,7 +787,14 @@ int main(int argc, char** argv)
     // The import and export windows, project performance, the reach reports with their plots and
     // the equivalent-annual-damage reports.
     save(load("ImportData"), "ImportData");
-    save(load("ExportData"), "ExportData");
+    auto* exportData = dynamic_cast<ExportDataDialog*>(load("ExportData"));
+    save(exportData, "ExportData");
+    // A finished export of every table, as Select All then Export choose it (in memory): its last
+    // lines name what the keyword file does not carry.
+    if (EconGlobalParameters* chosen = getStudy()->getEconCalcParams()->getEconParm())
+        for (const ExportDataDialog::TableToggle& toggle : ExportDataDialog::TableToggles()) (chosen->*toggle.set)(1);
+    exportData->ExportFile(g_folder + "/ZEB_ExportASCII.txt");
+    if (exportData->GetStatusWindow()) save(exportData->GetStatusWindow(), "ExportStatus-done");
     auto* importStatus = dynamic_cast<ImportStatusDialog*>(load("ImportStatus"));
     importStatus->AppendText("Importing File - /home/user/Creek/data.txt\n\n\nSummary of Import\n       2 Plans\n"
                              "\nImporting of Data was Successful\n");
